@@ -1,0 +1,6 @@
+# Copies SOURCE to TARGET unless TARGET exists already.
+if(NOT EXISTS "${TARGET}")
+  get_filename_component(dir "${TARGET}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  file(COPY_FILE "${SOURCE}" "${TARGET}")
+endif()

@@ -1,0 +1,35 @@
+#pragma once
+// Profile (ini) files with the rules of the Windows profile functions: section and key
+// names compare without regard to letter case, values are raw bytes in whatever encoding
+// their writer chose, and a write changes only the line it names. Every other line of the
+// file, comments and bytes that are not valid in any encoding included, stays as it was.
+// A write replaces the file atomically (a temporary file beside it, then a rename).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::profile {
+
+// The value of `key` in `section`, or nothing when the file, section or key is absent.
+// Surrounding blanks are trimmed; a value in matching double quotes loses the quotes.
+std::optional<std::string> readString(const std::filesystem::path& file, std::string_view section,
+                                      std::string_view key);
+
+// Sets `key` in `section` to `value`, creating the file, section or key as needed.
+// Returns false when the file could not be written; the old file is then left untouched.
+bool writeString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                 std::string_view value);
+
+// Removes `key` from `section`. Returns false only when the file could not be written.
+bool removeKey(const std::filesystem::path& file, std::string_view section, std::string_view key);
+
+// The key names of `section` in file order, as written in the file.
+std::vector<std::string> keys(const std::filesystem::path& file, std::string_view section);
+
+// The section names of the file in file order.
+std::vector<std::string> sections(const std::filesystem::path& file);
+
+} // namespace platform::profile

@@ -1,0 +1,20 @@
+#pragma once
+// Per-user data protection: a value protected here can be read back only by the same user
+// on the same machine, and any change to the protected bytes is detected.
+// On Linux the key lives in a file that only the user can read, and the value is sealed with
+// authenticated encryption.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::protect {
+
+// Seals `plain` (any bytes). Nothing when the key cannot be made or read.
+std::optional<std::string> protect(std::string_view plain);
+
+// Opens bytes made by protect(). Nothing when they were altered, come from another user
+// or machine, or the key is missing.
+std::optional<std::string> unprotect(std::string_view sealed);
+
+} // namespace platform::protect

@@ -1,0 +1,18 @@
+// Entry point of every test binary: an application object first, so that tests may use
+// the event loop, timers, signals and QtTest's waiting helpers.
+#include <gtest/gtest.h>
+
+#ifdef PLOTWISE_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    TestApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
