@@ -6,11 +6,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
+#include <string>
 
 namespace platform::codepage {
 namespace {
 
-constexpr const char* ansiName = "GBK";
+constexpr unsigned ansiPage = 936;
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 class Converter
@@ -90,17 +91,30 @@ std::size_t utf8SequenceLength(std::string_view text)
     return length;
 }
 
+// The iconv name of a Windows code page number.
+std::string iconvName(unsigned codePage)
+{
+    switch (codePage) {
+    case 936:
+        return "GBK";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "CP" + std::to_string(codePage);
+    }
+}
+
 } // namespace
 
 unsigned ansiCodePage()
 {
-    return 936;
+    return ansiPage;
 }
 
-std::string ansiToUtf8(std::string_view ansi)
+std::string toUtf8(unsigned codePage, std::string_view ansi)
 {
     std::string out;
-    Converter converter("UTF-8", ansiName);
+    Converter converter("UTF-8", iconvName(codePage).c_str());
     if (!converter.valid())
         return out;
     while (!ansi.empty()) {
@@ -114,10 +128,10 @@ std::string ansiToUtf8(std::string_view ansi)
     return out;
 }
 
-std::string utf8ToAnsi(std::string_view utf8)
+std::string fromUtf8(unsigned codePage, std::string_view utf8)
 {
     std::string out;
-    Converter converter(ansiName, "UTF-8");
+    Converter converter(iconvName(codePage).c_str(), "UTF-8");
     if (!converter.valid())
         return out;
     while (!utf8.empty()) {
@@ -130,6 +144,16 @@ std::string utf8ToAnsi(std::string_view utf8)
         converter.reset();
     }
     return out;
+}
+
+std::string ansiToUtf8(std::string_view ansi)
+{
+    return toUtf8(ansiPage, ansi);
+}
+
+std::string utf8ToAnsi(std::string_view utf8)
+{
+    return fromUtf8(ansiPage, utf8);
 }
 
 bool isValidUtf8(std::string_view text)

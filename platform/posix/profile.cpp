@@ -425,7 +425,13 @@ std::optional<std::string> readString(const fs::path& file, std::string_view sec
     const auto content = readFile(file);
     if (!content)
         return std::nullopt;
-    const Document document = Document::parse(*content);
+    return readStringFromContent(*content, section, key);
+}
+
+std::optional<std::string> readStringFromContent(std::string_view content, std::string_view section,
+                                                 std::string_view key)
+{
+    const Document document = Document::parse(std::string(content));
     const std::size_t header = document.findSection(section);
     if (header == document.lines.size())
         return std::nullopt;

@@ -21,6 +21,10 @@ namespace platform::profile {
 std::optional<std::string> readString(const std::filesystem::path& file, std::string_view section,
                                       std::string_view key);
 
+// The same lookup in profile text held in memory (an embedded default file, say).
+std::optional<std::string> readStringFromContent(std::string_view content, std::string_view section,
+                                                 std::string_view key);
+
 // Sets `key` in `section` to `value`, creating the file, section or key as needed.
 // Returns false when the file could not be written, or when a name or value would break
 // the line structure (a line break or NUL anywhere, '=' in a key, ']' in a section, an empty
