@@ -1,6 +1,7 @@
 #include "curlhttp.h"
 
 #include "common/md5.h"
+#include "common/textencoding.h"
 #include "common/tls.h"
 
 #include <chrono>
@@ -28,81 +29,6 @@ std::string md5HexOf(const std::string& text)
 }
 
 } // namespace
-
-std::u16string utf8ToUtf16(const std::string& text)
-{
-    // Invalid sequences make the whole conversion fail, as the system's converter does.
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        char32_t code = 0;
-        std::size_t length = 0;
-        if (lead < 0x80) {
-            code = lead;
-            length = 1;
-        } else if ((lead & 0xE0) == 0xC0) {
-            code = lead & 0x1F;
-            length = 2;
-        } else if ((lead & 0xF0) == 0xE0) {
-            code = lead & 0x0F;
-            length = 3;
-        } else if ((lead & 0xF8) == 0xF0) {
-            code = lead & 0x07;
-            length = 4;
-        } else {
-            return {};
-        }
-        if (i + length > text.size())
-            return {};
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return {};
-            code = (code << 6) | (next & 0x3F);
-        }
-        i += length;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-    }
-    return out;
-}
-
-std::string utf16ToUtf8(const std::u16string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
-                return {};
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (code >= 0xDC00 && code <= 0xDFFF) {
-            return {};
-        }
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-    return out;
-}
 
 curlhttp::curlhttp(QObject* owner, int interfaceNo, HttpReplyCallback callback, int userValue)
     : m_callback(callback)
@@ -154,7 +80,13 @@ void curlhttp::download(const std::string& url, curl_write_callback writeFunctio
 {
     if (busy())
         return;
-    start({Method::Download, url, {}, {kFormContentType}, kDownloadTimeoutMs, false, writeFunction,
+    start({Method::Download,
+           url,
+           {},
+           {kFormContentType},
+           kDownloadTimeoutMs,
+           false,
+           writeFunction,
            writeData});
 }
 
@@ -169,7 +101,8 @@ void curlhttp::postJson(const std::string& url, const std::string& body)
 {
     if (busy())
         return;
-    start({Method::Post, url, body, {kJsonUtf8ContentType}, kPostTimeoutMs, true, nullptr, nullptr});
+    start(
+        {Method::Post, url, body, {kJsonUtf8ContentType}, kPostTimeoutMs, true, nullptr, nullptr});
 }
 
 void curlhttp::v4post(const std::string& url, const std::string& body)
@@ -201,8 +134,7 @@ std::string curlhttp::statisticsTimeText(const std::string& timeReply)
     return timeReply.substr(timeReply.size() - 12, 10);
 }
 
-std::string curlhttp::statisticsSignLine(const std::string& signPrefix,
-                                         const std::string& timeText)
+std::string curlhttp::statisticsSignLine(const std::string& signPrefix, const std::string& timeText)
 {
     const std::string signature = md5HexOf(signPrefix + timeText);
     return "sign:" + signature + headerSafe(timeText);
@@ -317,8 +249,8 @@ void curlhttp::deliver()
         m_callbackW(m_owner, m_interfaceNo, m_userValue, utf8ToUtf16(m_reply));
     curl_multi_remove_handle(m_multi, m_easy);
 
-    const bool statistics = m_interfaceNo >= kFirstStatisticsInterface &&
-                            m_interfaceNo <= kLastStatisticsInterface;
+    const bool statistics =
+        m_interfaceNo >= kFirstStatisticsInterface && m_interfaceNo <= kLastStatisticsInterface;
     if (statistics && !m_statisticsStepDone) {
         // Still busy: the signed second step follows straight away.
         m_statisticsStepDone = true;
@@ -330,8 +262,8 @@ void curlhttp::deliver()
 
 void curlhttp::signedStatRequest(const std::string& timeText)
 {
-    Transfer transfer{Method::Get, m_statisticsUrl, {}, {}, kStatisticsTimeoutMs,
-                      false,       nullptr,         nullptr};
+    Transfer transfer{Method::Get,          m_statisticsUrl, {},      {},
+                      kStatisticsTimeoutMs, false,           nullptr, nullptr};
     transfer.headers.push_back(kFormContentType);
     transfer.headers.push_back(statisticsSignLine(m_signPrefix, timeText));
     for (const std::string& line : m_statisticsHeaders)

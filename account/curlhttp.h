@@ -34,10 +34,6 @@ constexpr std::size_t kStatisticsHeaderCount = 10;
 
 using StatisticsHeaders = std::array<std::string, kStatisticsHeaderCount>;
 
-// UTF-16 and UTF-8 conversions; both give the empty text for malformed input.
-std::string utf16ToUtf8(const std::u16string& text);
-std::u16string utf8ToUtf16(const std::string& text);
-
 // The reply a transfer without a body is reported with.
 inline constexpr char kNoAnswerReply[] = "{\"code\":0}";
 
@@ -78,7 +74,12 @@ public:
     static std::string headerSafe(const std::string& value);
 
 private:
-    enum class Method { Get, Post, Download };
+    enum class Method
+    {
+        Get,
+        Post,
+        Download
+    };
     struct Transfer
     {
         Method method = Method::Get;

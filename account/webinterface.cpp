@@ -1,6 +1,8 @@
 #include "webinterface.h"
 
 #include "common/md5.h"
+#include "common/servicesettings.h"
+#include "common/textencoding.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,7 +11,8 @@
 
 namespace {
 
-enum class Encoding {
+enum class Encoding
+{
     Signed,        // JSON body of sorted keys plus datasign, "application/json"
     SignedProfile, // the same over its own five keys, "application/json;charset:utf-8"
     Form,          // form pairs in table order, percent-encoded
@@ -143,15 +146,14 @@ const std::vector<RequestSpec>& requestTable()
         {40,
          "/api/v4/bindaccount",
          E::Signed,
-         {"account", "accounttype", "bindaccount", "deviceid", "deviceos", "devicetype",
-          "imgcode", "language", "productid", "smscode", "softname", "softversion", "timestamp",
-          "usertoken"},
+         {"account", "accounttype", "bindaccount", "deviceid", "deviceos", "devicetype", "imgcode",
+          "language", "productid", "smscode", "softname", "softversion", "timestamp", "usertoken"},
          false},
         {41,
          "/api/v4/wechatguid",
          E::Signed,
-         {"deviceid", "deviceos", "devicetype", "language", "productid", "softname",
-          "softversion", "timestamp"},
+         {"deviceid", "deviceos", "devicetype", "language", "productid", "softname", "softversion",
+          "timestamp"},
          false},
         {42,
          "/api/v4/wechatstate",
@@ -168,14 +170,14 @@ const std::vector<RequestSpec>& requestTable()
         {45,
          "/api/v4/memprofile",
          E::Signed,
-         {"account", "accounttype", "deviceid", "deviceos", "devicetype", "language",
-          "productid", "softname", "softversion", "timestamp", "usertoken"},
+         {"account", "accounttype", "deviceid", "deviceos", "devicetype", "language", "productid",
+          "softname", "softversion", "timestamp", "usertoken"},
          false},
         {51,
          "/api/v4/wechatguid",
          E::Signed,
-         {"deviceid", "deviceos", "devicetype", "language", "productid", "softname",
-          "softversion", "timestamp"},
+         {"deviceid", "deviceos", "devicetype", "language", "productid", "softname", "softversion",
+          "timestamp"},
          false},
         {54,
          "/api/v4/safregister",
@@ -186,15 +188,14 @@ const std::vector<RequestSpec>& requestTable()
         {55,
          "/api/v4/safloginquick",
          E::Signed,
-         {"account", "accounttype", "deviceid", "deviceos", "devicetype", "language",
-          "productid", "smscode", "softname", "softversion", "timestamp"},
+         {"account", "accounttype", "deviceid", "deviceos", "devicetype", "language", "productid",
+          "smscode", "softname", "softversion", "timestamp"},
          false},
         {56,
          "/api/v4/safbindaccount",
          E::Signed,
-         {"account", "accounttype", "bindaccount", "deviceid", "deviceos", "devicetype",
-          "imgcode", "language", "productid", "smscode", "softname", "softversion", "timestamp",
-          "usertoken"},
+         {"account", "accounttype", "bindaccount", "deviceid", "deviceos", "devicetype", "imgcode",
+          "language", "productid", "smscode", "softname", "softversion", "timestamp", "usertoken"},
          false},
         {57,
          "/api/v4/safsmsverify",
@@ -209,8 +210,9 @@ const std::vector<RequestSpec>& requestTable()
 const RequestSpec* findRequest(int number)
 {
     const auto& table = requestTable();
-    const auto found = std::find_if(table.begin(), table.end(),
-                                    [number](const RequestSpec& spec) { return spec.number == number; });
+    const auto found = std::find_if(table.begin(), table.end(), [number](const RequestSpec& spec) {
+        return spec.number == number;
+    });
     return found == table.end() ? nullptr : &*found;
 }
 
@@ -268,8 +270,7 @@ std::string jsonString(const std::string& text)
 bool isUnreserved(unsigned char byte)
 {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-           byte == '~';
+           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
 }
 
 std::string percentEncode(const std::string& text, bool spaceAsPlus)
@@ -299,21 +300,35 @@ std::string join(const std::string& base, const std::string& path)
 
 } // namespace
 
-WebInterface::WebInterface(QWidget* owner, const std::string& deviceid,
-                           const std::string& softlink, const std::string& softname,
-                           const std::string& softversion, const std::string& language)
+WebInterface::Services WebInterface::Services::fromSettings()
+{
+    const services::ServiceSettings& settings = services::ServiceSettings::current();
+    // A host that may not be used (unset, or plain HTTP to another machine) stays empty.
+    const auto base = [&](services::Host role) {
+        return settings.url(role, "/") ? settings.host(role) : std::string();
+    };
+    Services result;
+    result.accountUrl = base(services::Host::Account);
+    result.statisticsUrl = base(services::Host::Statistics);
+    result.updateUrl = base(services::Host::Update);
+    result.accountSalt = settings.secret(services::Secret::AccountSalt);
+    result.statisticsPrefix = settings.secret(services::Secret::StatisticsPrefix);
+    return result;
+}
+
+WebInterface::WebInterface(QWidget* owner, const std::string& deviceid, const std::string& softlink,
+                           const std::string& softname, const std::string& softversion,
+                           const std::string& language)
     : m_owner(owner), m_deviceid(deviceid), m_softname(softname), m_softversion(softversion),
       m_language(language), m_softlink(softlink), m_services(Services::fromSettings())
-{
-}
+{}
 
 WebInterface::WebInterface(QWidget* owner, const std::u16string& deviceid,
                            const std::u16string& softlink, const std::u16string& softname,
                            const std::u16string& softversion, const std::u16string& language)
     : WebInterface(owner, utf16ToUtf8(deviceid), utf16ToUtf8(softlink), utf16ToUtf8(softname),
                    utf16ToUtf8(softversion), utf16ToUtf8(language))
-{
-}
+{}
 
 // Each request object's destructor ends its worker thread before it returns.
 WebInterface::~WebInterface() = default;
@@ -326,8 +341,7 @@ void WebInterface::setDeviceInfo(const std::string& deviceos, const std::string&
     m_productid = productid;
 }
 
-void WebInterface::setDeviceInfo(const std::u16string& deviceos,
-                                 const std::u16string& devicetype,
+void WebInterface::setDeviceInfo(const std::u16string& deviceos, const std::u16string& devicetype,
                                  const std::u16string& productid)
 {
     setDeviceInfo(utf16ToUtf8(deviceos), utf16ToUtf8(devicetype), utf16ToUtf8(productid));
@@ -489,15 +503,12 @@ int WebInterface::v4SmsVerify(const std::string& account, int accounttype,
 }
 
 int WebInterface::v4Register(const std::string& account, const std::string& password,
-                             const std::string& smscode, const std::string& imgcode,
-                             int userValue)
+                             const std::string& smscode, const std::string& imgcode, int userValue)
 {
-    return send(31,
-                {{"account", account},
-                 {"password", password},
-                 {"smscode", smscode},
-                 {"imgcode", imgcode}},
-                userValue);
+    return send(
+        31,
+        {{"account", account}, {"password", password}, {"smscode", smscode}, {"imgcode", imgcode}},
+        userValue);
 }
 
 int WebInterface::v4Login(const std::string& account, const std::string& password, int userValue)
@@ -518,26 +529,21 @@ int WebInterface::v4LoginQuick(const std::string& account, int accounttype,
 }
 
 int WebInterface::v4ForgetPwd(const std::string& account, const std::string& password,
-                              const std::string& smscode, const std::string& imgcode,
-                              int userValue)
+                              const std::string& smscode, const std::string& imgcode, int userValue)
 {
-    return send(34,
-                {{"account", account},
-                 {"password", password},
-                 {"smscode", smscode},
-                 {"imgcode", imgcode}},
-                userValue);
+    return send(
+        34,
+        {{"account", account}, {"password", password}, {"smscode", smscode}, {"imgcode", imgcode}},
+        userValue);
 }
 
 int WebInterface::v4ChangePwd(const std::string& account, const std::string& usertoken,
                               const std::string& oldpwd, const std::string& newpwd, int userValue)
 {
-    return send(35,
-                {{"account", account},
-                 {"usertoken", usertoken},
-                 {"oldpwd", oldpwd},
-                 {"newpwd", newpwd}},
-                userValue);
+    return send(
+        35,
+        {{"account", account}, {"usertoken", usertoken}, {"oldpwd", oldpwd}, {"newpwd", newpwd}},
+        userValue);
 }
 
 int WebInterface::v4SetPwd(const std::string& account, const std::string& usertoken,
@@ -554,8 +560,7 @@ int WebInterface::v4ChangeNick(const std::string& account, const std::string& us
                 userValue);
 }
 
-int WebInterface::v4SignOut(const std::string& account, const std::string& usertoken,
-                            int userValue)
+int WebInterface::v4SignOut(const std::string& account, const std::string& usertoken, int userValue)
 {
     return send(39, {{"account", account}, {"usertoken", usertoken}}, userValue);
 }
@@ -574,7 +579,10 @@ int WebInterface::v4BindAccount(const std::string& account, const std::string& u
                 userValue);
 }
 
-int WebInterface::v4WechatGuid(int userValue) { return send(41, {}, userValue); }
+int WebInterface::v4WechatGuid(int userValue)
+{
+    return send(41, {}, userValue);
+}
 
 int WebInterface::v4WechatState(const std::string& logintag, int userValue)
 {
@@ -597,18 +605,19 @@ int WebInterface::v4MemProfile(const std::string& account, int accounttype,
                 userValue);
 }
 
-int WebInterface::v4WechatGuid2(int userValue) { return send(51, {}, userValue); }
+int WebInterface::v4WechatGuid2(int userValue)
+{
+    return send(51, {}, userValue);
+}
 
 int WebInterface::v4SafRegister(const std::string& account, const std::string& password,
                                 const std::string& smscode, const std::string& imgcode,
                                 int userValue)
 {
-    return send(54,
-                {{"account", account},
-                 {"password", password},
-                 {"smscode", smscode},
-                 {"imgcode", imgcode}},
-                userValue);
+    return send(
+        54,
+        {{"account", account}, {"password", password}, {"smscode", smscode}, {"imgcode", imgcode}},
+        userValue);
 }
 
 int WebInterface::v4SafLoginQuick(const std::string& account, const std::string& smscode,
@@ -687,8 +696,7 @@ int WebInterface::loginQuick(const std::string& phonenumber, const std::string& 
                              const std::string& imagecode, int userValue)
 {
     if (m_apiVersion == 4)
-        return v4LoginQuick(phonenumber, accountType(phonenumber), phonecode, imagecode,
-                            userValue);
+        return v4LoginQuick(phonenumber, accountType(phonenumber), phonecode, imagecode, userValue);
     return send(5,
                 {{"phonenumber", phonenumber}, {"phonecode", phonecode}, {"imagecode", imagecode}},
                 userValue);
@@ -790,7 +798,10 @@ int WebInterface::bindAccount(const std::string& account, const std::string& use
                          userValue);
 }
 
-int WebInterface::unusedRequest(int) { return 0; }
+int WebInterface::unusedRequest(int)
+{
+    return 0;
+}
 
 // UTF-16 overloads.
 
@@ -813,8 +824,8 @@ int WebInterface::loginQuick(const std::u16string& phonenumber, const std::u16st
 }
 
 int WebInterface::registerAccount(const std::u16string& account, const std::u16string& password,
-                                  const std::u16string& checkcode,
-                                  const std::u16string& imagecode, int userValue)
+                                  const std::u16string& checkcode, const std::u16string& imagecode,
+                                  int userValue)
 {
     return registerAccount(utf16ToUtf8(account), utf16ToUtf8(password), utf16ToUtf8(checkcode),
                            utf16ToUtf8(imagecode), userValue);
@@ -917,8 +928,7 @@ int WebInterface::v4ChangePwd(const std::u16string& account, const std::u16strin
 int WebInterface::v4SetPwd(const std::u16string& account, const std::u16string& usertoken,
                            const std::u16string& password, int userValue)
 {
-    return v4SetPwd(utf16ToUtf8(account), utf16ToUtf8(usertoken), utf16ToUtf8(password),
-                    userValue);
+    return v4SetPwd(utf16ToUtf8(account), utf16ToUtf8(usertoken), utf16ToUtf8(password), userValue);
 }
 
 int WebInterface::v4ChangeNick(const std::u16string& account, const std::u16string& usertoken,
@@ -1010,11 +1020,11 @@ std::u16string WebInterface::nInterFaceNOW(int interfaceNo, int nCode)
 
 StatisticsHeaders WebInterface::statisticsHeaders() const
 {
-    return {"distinct_id:" + m_deviceid,         "os:" + m_deviceos,
-            "os_version:" + m_osVersion,         "device_id:" + m_deviceid,
-            "screen_height:" + m_screenHeight,   "screen_width:" + m_screenWidth,
-            "mac_address:" + m_deviceid,         "install_filename:" + m_installFileName,
-            "software_name:" + m_softname,       "software_version:" + m_softversion};
+    return {"distinct_id:" + m_deviceid,       "os:" + m_deviceos,
+            "os_version:" + m_osVersion,       "device_id:" + m_deviceid,
+            "screen_height:" + m_screenHeight, "screen_width:" + m_screenWidth,
+            "mac_address:" + m_deviceid,       "install_filename:" + m_installFileName,
+            "software_name:" + m_softname,     "software_version:" + m_softversion};
 }
 
 void WebInterface::sendStatistics(int interfaceNo, const std::string& path, int userValue)
@@ -1053,9 +1063,11 @@ void WebInterface::statAppStart(int userValue)
 void WebInterface::statAppLogin(const std::string& loginMethod, const std::string& isSuccess,
                                 const std::string& failReason, int userValue)
 {
-    sendStatistics(21, withSegments("/ver1/AppLogin", {{"/loginMethod/", loginMethod},
-                                                       {"/isSuccess/", isSuccess},
-                                                       {"/failReason/", failReason}}), userValue);
+    sendStatistics(21,
+                   withSegments("/ver1/AppLogin", {{"/loginMethod/", loginMethod},
+                                                   {"/isSuccess/", isSuccess},
+                                                   {"/failReason/", failReason}}),
+                   userValue);
 }
 
 void WebInterface::statAppOpenFile(const std::string& isLogin, int userValue)
@@ -1067,30 +1079,35 @@ void WebInterface::statAppConverterFile(const std::string& converterType,
                                         const std::string& fileCount, const std::string& isLogin,
                                         int userValue)
 {
-    sendStatistics(26, withSegments("/ver1/AppConverterFile", {{"/ConverterType/", converterType},
-                                                               {"/FileCount/", fileCount},
-                                                               {"/isLogin/", isLogin}}), userValue);
+    sendStatistics(26,
+                   withSegments("/ver1/AppConverterFile", {{"/ConverterType/", converterType},
+                                                           {"/FileCount/", fileCount},
+                                                           {"/isLogin/", isLogin}}),
+                   userValue);
 }
 
 void WebInterface::statAppScanFile(const std::string& scanType, const std::string& fileCount,
                                    const std::string& isLogin, int userValue)
 {
-    sendStatistics(27, withSegments("/ver1/AppScanFile", {{"/ScanType/", scanType},
-                                                          {"/FileCount/", fileCount},
-                                                          {"/isLogin/", isLogin}}), userValue);
+    sendStatistics(27,
+                   withSegments("/ver1/AppScanFile", {{"/ScanType/", scanType},
+                                                      {"/FileCount/", fileCount},
+                                                      {"/isLogin/", isLogin}}),
+                   userValue);
 }
 
 void WebInterface::statAppRecoveryFile(const std::string& recoveryType,
                                        const std::string& fileCount, const std::string& isLogin,
                                        int userValue)
 {
-    sendStatistics(28, withSegments("/ver1/AppRecoveryFile", {{"/RecoveryType/", recoveryType},
-                                                              {"/FileCount/", fileCount},
-                                                              {"/isLogin/", isLogin}}), userValue);
+    sendStatistics(28,
+                   withSegments("/ver1/AppRecoveryFile", {{"/RecoveryType/", recoveryType},
+                                                          {"/FileCount/", fileCount},
+                                                          {"/isLogin/", isLogin}}),
+                   userValue);
 }
 
-void WebInterface::statAppLogin(const std::u16string& loginMethod,
-                                const std::u16string& isSuccess,
+void WebInterface::statAppLogin(const std::u16string& loginMethod, const std::u16string& isSuccess,
                                 const std::u16string& failReason, int userValue)
 {
     statAppLogin(utf16ToUtf8(loginMethod), utf16ToUtf8(isSuccess), utf16ToUtf8(failReason),
@@ -1106,16 +1123,14 @@ void WebInterface::statAppConverterFile(const std::u16string& converterType,
                                         const std::u16string& fileCount,
                                         const std::u16string& isLogin, int userValue)
 {
-    statAppConverterFile(utf16ToUtf8(converterType), utf16ToUtf8(fileCount),
-                         utf16ToUtf8(isLogin), userValue);
+    statAppConverterFile(utf16ToUtf8(converterType), utf16ToUtf8(fileCount), utf16ToUtf8(isLogin),
+                         userValue);
 }
 
-void WebInterface::statAppScanFile(const std::u16string& scanType,
-                                   const std::u16string& fileCount,
+void WebInterface::statAppScanFile(const std::u16string& scanType, const std::u16string& fileCount,
                                    const std::u16string& isLogin, int userValue)
 {
-    statAppScanFile(utf16ToUtf8(scanType), utf16ToUtf8(fileCount), utf16ToUtf8(isLogin),
-                    userValue);
+    statAppScanFile(utf16ToUtf8(scanType), utf16ToUtf8(fileCount), utf16ToUtf8(isLogin), userValue);
 }
 
 void WebInterface::statAppRecoveryFile(const std::u16string& recoveryType,

@@ -53,10 +53,10 @@ public:
     // at once, as it would offline.
     struct Services
     {
-        std::string accountUrl;    // base address of the account service
-        std::string statisticsUrl; // base address of the statistics service
-        std::string updateUrl;     // base address of the update service
-        std::string accountSalt;   // appended to every signing text, never sent
+        std::string accountUrl;       // base address of the account service
+        std::string statisticsUrl;    // base address of the statistics service
+        std::string updateUrl;        // base address of the update service
+        std::string accountSalt;      // appended to every signing text, never sent
         std::string statisticsPrefix; // starts every statistics signature
         static Services fromSettings();
     };
@@ -99,8 +99,7 @@ public:
     int v4WechatGuid2(int userValue = 0);
     int v4SafRegister(const std::string& account, const std::string& password,
                       const std::string& smscode, const std::string& imgcode, int userValue = 0);
-    int v4SafLoginQuick(const std::string& account, const std::string& smscode,
-                        int userValue = 0);
+    int v4SafLoginQuick(const std::string& account, const std::string& smscode, int userValue = 0);
     int v4SafBindAccount(const std::string& account, const std::string& usertoken,
                          const std::string& bindaccount, const std::string& smscode,
                          const std::string& imgcode, int userValue = 0);
@@ -121,14 +120,13 @@ public:
                         int userValue = 0);
     int forgetPwd(const std::string& account, const std::string& password,
                   const std::string& checkcode, const std::string& imagecode, int userValue = 0);
-    int getProfile(const std::string& phonenumber, const std::string& loginkey,
-                   int userValue = 0);
+    int getProfile(const std::string& phonenumber, const std::string& loginkey, int userValue = 0);
     int checkCode(const std::string& account, const std::string& imagecode,
                   const std::string& verifytype, int userValue = 0);
     int imageVerify(int width, int height, int length, int fontsize, const std::string& imagetype,
                     int userValue = 0);
-    int getPwd(const std::string& account, const std::string& checkcode,
-               const std::string& imgcode, int userValue = 0);
+    int getPwd(const std::string& account, const std::string& checkcode, const std::string& imgcode,
+               int userValue = 0);
     int setPwd(const std::string& account, const std::string& oldpassword,
                const std::string& newpassword, const std::string& loginkey,
                const std::string& settype, int userValue = 0);
@@ -164,22 +162,18 @@ public:
                const std::u16string& settype, int userValue = 0);
     int setNewPwd(const std::u16string& account, const std::u16string& usertoken,
                   const std::u16string& password, int userValue = 0);
-    int v4SmsVerify(const std::u16string& account, int accounttype,
-                    const std::u16string& imgcode, const std::u16string& verifytype,
-                    int userValue = 0);
+    int v4SmsVerify(const std::u16string& account, int accounttype, const std::u16string& imgcode,
+                    const std::u16string& verifytype, int userValue = 0);
     int v4Register(const std::u16string& account, const std::u16string& password,
-                   const std::u16string& smscode, const std::u16string& imgcode,
-                   int userValue = 0);
+                   const std::u16string& smscode, const std::u16string& imgcode, int userValue = 0);
     int v4Login(const std::u16string& account, const std::u16string& password, int userValue = 0);
-    int v4LoginQuick(const std::u16string& account, int accounttype,
-                     const std::u16string& smscode, const std::u16string& imgcode,
-                     int userValue = 0);
+    int v4LoginQuick(const std::u16string& account, int accounttype, const std::u16string& smscode,
+                     const std::u16string& imgcode, int userValue = 0);
     int v4ForgetPwd(const std::u16string& account, const std::u16string& password,
                     const std::u16string& smscode, const std::u16string& imgcode,
                     int userValue = 0);
     int v4ChangePwd(const std::u16string& account, const std::u16string& usertoken,
-                    const std::u16string& oldpwd, const std::u16string& newpwd,
-                    int userValue = 0);
+                    const std::u16string& oldpwd, const std::u16string& newpwd, int userValue = 0);
     int v4SetPwd(const std::u16string& account, const std::u16string& usertoken,
                  const std::u16string& password, int userValue = 0);
     int v4ChangeNick(const std::u16string& account, const std::u16string& usertoken,
@@ -210,14 +204,12 @@ public:
     void statAppLogin(const std::u16string& loginMethod, const std::u16string& isSuccess,
                       const std::u16string& failReason, int userValue = 0);
     void statAppOpenFile(const std::u16string& isLogin, int userValue = 0);
-    void statAppConverterFile(const std::u16string& converterType,
-                              const std::u16string& fileCount, const std::u16string& isLogin,
-                              int userValue = 0);
+    void statAppConverterFile(const std::u16string& converterType, const std::u16string& fileCount,
+                              const std::u16string& isLogin, int userValue = 0);
     void statAppScanFile(const std::u16string& scanType, const std::u16string& fileCount,
                          const std::u16string& isLogin, int userValue = 0);
-    void statAppRecoveryFile(const std::u16string& recoveryType,
-                             const std::u16string& fileCount, const std::u16string& isLogin,
-                             int userValue = 0);
+    void statAppRecoveryFile(const std::u16string& recoveryType, const std::u16string& fileCount,
+                             const std::u16string& isLogin, int userValue = 0);
 
     int checkUpdate(int userValue = 0);
     int download(const std::string& url, curl_write_callback writeFunction, void* writeData,
