@@ -1,4 +1,4 @@
-#include "OptionTables.h"
+#include "options/optiontables.h"
 
 #include <QCoreApplication>
 

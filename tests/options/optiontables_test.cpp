@@ -1,5 +1,5 @@
 // The stored rows of convert.ini and the converter values they stand for.
-#include "OptionTables.h"
+#include "options/optiontables.h"
 
 #include <gtest/gtest.h>
 
