@@ -1,4 +1,4 @@
-#include "scratchfolder.h"
+#include "scratch/scratchfolder.h"
 
 #include <QCoreApplication>
 #include <QFile>
