@@ -50,8 +50,9 @@ void rerunCurrentTest()
     std::error_code error;
     std::filesystem::create_hard_link(QCoreApplication::applicationFilePath().toStdString(),
                                       binary.toStdString(), error);
-    if (error)
+    if (error) {
         ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), binary));
+    }
     for (const char* sub : {"home", "tmp"})
         ASSERT_TRUE(dir.mkpath(QString::fromLatin1(sub)));
 
