@@ -1,5 +1,7 @@
 #include "runner/commandlines.h"
 
+#include "options/optiontables.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,32 +11,17 @@ namespace runner {
 
 namespace {
 
-const QString kAcad2018 = QStringLiteral("ACAD2018");
-
-// Kind 1's version table; the DWG/DXF kinds share its first rows.
-const std::array<const char*, 13> kVersionNames = {
-    "ACAD2018", "ACAD2013", "ACAD2010", "ACAD2007", "ACAD2004", "ACAD2000", "ACAD14",
-    "ACAD13",   "ACAD12",   "ACAD10",   "ACAD9",    "ACAD2.6",  "ACAD2.5"};
-
-const std::array<const char*, 8> kDpiValues = {"100", "300",  "400",  "600",
-                                               "720", "1200", "2400", "4800"};
-const std::array<const char*, 3> kColorModes = {"as_is", "mono", "grayscale"};
-const std::array<const char*, 7> kImageTypes = {"png", "jpg", "bmp", "tiff", "wmf", "gif", "svg"};
-
-struct Size
+QString fileTypeTarget(std::optional<int> storedFileType)
 {
-    int width, height;
-};
-const std::array<Size, 28> kPageSizes = {
-    {{800, 600},     {1024, 768},    {1152, 864},    {1280, 720},   {1280, 728},   {1280, 800},
-     {1280, 960},    {1280, 1024},   {1366, 768},    {1400, 1050},  {1440, 900},   {1600, 1200},
-     {1680, 1050},   {1920, 1080},   {1920, 1200},   {1920, 1440},  {2048, 1536},  {2560, 1600},
-     {2560, 1920},   {4096, 2160},   {5120, 2880},   {7680, 4320},  {10240, 4320}, {20000, 10000},
-     {30000, 15000}, {40000, 20000}, {50000, 25000}, {60000, 30000}}};
+    return options::drawingTypeExtension(
+        options::drawingTypeFromStored(storedFileType.value_or(0)));
+}
 
-template <std::size_t N> bool inTable(int index, const std::array<const char*, N>&)
+QString versionTokenForTarget(std::optional<int> index, const QString& targetExt)
 {
-    return index >= 0 && index < static_cast<int>(N);
+    return options::versionTokenForTarget(index.value_or(-1), targetExt == QLatin1String("dxf")
+                                                                  ? options::DrawingType::Dxf
+                                                                  : options::DrawingType::Dwg);
 }
 
 const QStringList kFixedSheetArguments = {
@@ -44,33 +31,34 @@ const QStringList kFixedSheetArguments = {
     QStringLiteral("--default_font"),          QStringLiteral("simsun.ttc")};
 
 // Options of kinds 2 and 3 at a single start, read from the stored indexes.
-QStringList singleSheetOptions(bool image, const StoredOptions& options, FirstStage& stage)
+QStringList singleSheetOptions(bool image, const StoredOptions& stored, FirstStage& stage)
 {
     QStringList list;
-    if (!options.fileExists)
+    if (!stored.fileExists)
         return list;
-    const auto& dpi = image ? options.imgDpi : options.pdfDpi;
-    if (dpi) {
-        const QString value = dpiValue(*dpi);
+    if (const auto& dpi = image ? stored.imgDpi : stored.pdfDpi) {
+        const QString value = options::dpiValue(*dpi);
         list << QStringLiteral("--geom_dpi") << value << QStringLiteral("--color_image_dpi")
              << value << QStringLiteral("--bw_image_dpi") << value << QStringLiteral("--hatch_dpi")
              << value;
     }
-    const PageSize page =
-        pageSizeValue((image ? options.imgPageSize : options.pdfPageSize).value_or(0));
-    list << QStringLiteral("--paper") << page.width + QLatin1Char(',') + page.height;
-    stage.pageWidth = page.width;
-    stage.pageHeight = page.height;
-    if (image && options.imgType) {
-        if (auto type = imageTypeValue(*options.imgType))
+    const auto page =
+        options::pageSize((image ? stored.imgPageSize : stored.pdfPageSize).value_or(0));
+    stage.pageWidth = page ? QString::number(page->width) : QString();
+    stage.pageHeight = page ? QString::number(page->height) : QString();
+    list << QStringLiteral("--paper") << stage.pageWidth + QLatin1Char(',') + stage.pageHeight;
+    if (image && stored.imgType) {
+        if (auto type = options::imageTypeExtension(*stored.imgType))
             stage.imageFormat = *type;
     }
     list << QStringLiteral("--color_policy");
-    if (auto color =
-            colorModeValue((image ? options.imgColorMode : options.pdfColorMode).value_or(0)))
-        list << *color;
+    const QString color =
+        options::colourModeValue((image ? stored.imgColorMode : stored.pdfColorMode).value_or(0));
+    if (!color.isEmpty())
+        list << color;
     list << QStringLiteral("--background")
-         << backgroundValue((image ? options.imgBackground : options.pdfBackground).value_or(0));
+         << options::backgroundValue(
+                (image ? stored.imgBackground : stored.pdfBackground).value_or(0));
     return list;
 }
 
@@ -112,57 +100,6 @@ QString outputBase(const QString& outputFolder, const QString& inputFile, const 
     return folder + namePart(inputFile) + QLatin1Char('-') + stamp;
 }
 
-std::optional<QString> versionArgumentForVersionKind(std::optional<int> index)
-{
-    if (!index || !inTable(*index, kVersionNames))
-        return std::nullopt;
-    return QString::fromLatin1(kVersionNames[*index]);
-}
-
-QString versionArgumentForTarget(std::optional<int> index, const QString& targetExt)
-{
-    const int last = targetExt == QLatin1String("dxf") ? 10 : 8;
-    if (!index || *index < 0 || *index > last)
-        return kAcad2018;
-    return QString::fromLatin1(kVersionNames[*index]);
-}
-
-QString dpiValue(int index)
-{
-    return inTable(index, kDpiValues) ? QString::fromLatin1(kDpiValues[index]) : QString();
-}
-
-std::optional<QString> colorModeValue(int index)
-{
-    if (!inTable(index, kColorModes))
-        return std::nullopt;
-    return QString::fromLatin1(kColorModes[index]);
-}
-
-QString backgroundValue(int index)
-{
-    return index == 0 ? QStringLiteral("black") : QStringLiteral("white");
-}
-
-std::optional<QString> imageTypeValue(int index)
-{
-    if (!inTable(index, kImageTypes))
-        return std::nullopt;
-    return QString::fromLatin1(kImageTypes[index]);
-}
-
-PageSize pageSizeValue(int index)
-{
-    if (index < 0 || index >= static_cast<int>(kPageSizes.size()))
-        return {};
-    return {QString::number(kPageSizes[index].width), QString::number(kPageSizes[index].height)};
-}
-
-QString fileTypeTarget(std::optional<int> fileType)
-{
-    return fileType.value_or(0) == 0 ? QStringLiteral("dwg") : QStringLiteral("dxf");
-}
-
 QString dwgDxfTarget(const QString& inputFile)
 {
     return inputFile.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive) ? QStringLiteral("dxf")
@@ -187,7 +124,8 @@ FirstStage firstStage(const RowJob& row, const StartInputs& inputs)
         stage.targetExt = fileTypeTarget(inputs.options.versionFileType);
         stage.outputFile = base + QLatin1Char('.') + stage.targetExt;
         run.arguments << row.inputFile << stage.outputFile;
-        if (auto version = versionArgumentForVersionKind(inputs.options.versionIndex))
+        if (auto version =
+                options::versionConversionToken(inputs.options.versionIndex.value_or(-1)))
             run.arguments << *version;
         run.arguments << stage.targetExt << row.stateFile;
         run.mode = PollMode::Steps;
@@ -201,8 +139,7 @@ FirstStage firstStage(const RowJob& row, const StartInputs& inputs)
         stage.outputFile = base + QLatin1Char('.') + stage.targetExt;
         run.arguments << row.inputFile << stage.outputFile;
         if (inputs.start == StartKind::Single)
-            run.arguments << versionArgumentForTarget(inputs.options.dwgDxfVersion,
-                                                      stage.targetExt);
+            run.arguments << versionTokenForTarget(inputs.options.dwgDxfVersion, stage.targetExt);
         else
             run.arguments << (stage.targetExt == QLatin1String("dxf") ? QStringLiteral("DWG2DXF")
                                                                       : QStringLiteral("DXF2DWG"));
@@ -297,7 +234,7 @@ VersionStep versionStep(const QString& applicationDir, const QString& stateFile,
     ConverterRun& run = step.run;
     run.program = applicationDir + QStringLiteral("/tools/verwright.exe");
     run.arguments << intermediateDxf << step.resultFile
-                  << versionArgumentForTarget(options.pdfToCadVersion, step.targetExt)
+                  << versionTokenForTarget(options.pdfToCadVersion, step.targetExt)
                   << step.targetExt << stateFile;
     run.mode = PollMode::VersionStep;
     run.progressFile = stateFile;

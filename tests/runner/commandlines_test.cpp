@@ -312,20 +312,10 @@ TEST(CommandLines, BatchOptionListFromThePanel)
     EXPECT_EQ(stage.imageFormat, "gif");
 }
 
-TEST(CommandLines, ValueTablesAtTheirEdges)
+TEST(CommandLines, DwgDxfTargetFollowsTheSource)
 {
-    EXPECT_EQ(dpiValue(7), "4800");
-    EXPECT_EQ(dpiValue(8), "");
-    EXPECT_EQ(versionArgumentForVersionKind(12), QString("ACAD2.5"));
-    EXPECT_FALSE(versionArgumentForVersionKind(-1));
-    EXPECT_EQ(versionArgumentForTarget(10, "dxf"), "ACAD9");
-    EXPECT_EQ(versionArgumentForTarget(11, "dxf"), "ACAD2018");
-    EXPECT_EQ(versionArgumentForTarget(8, "dwg"), "ACAD12");
-    EXPECT_EQ(pageSizeValue(27).width, "60000");
-    EXPECT_TRUE(pageSizeValue(28).width.isEmpty());
-    EXPECT_EQ(backgroundValue(5), "white");
-    EXPECT_EQ(fileTypeTarget(std::nullopt), "dwg");
     EXPECT_EQ(dwgDxfTarget("/a/B.DwG"), "dxf");
+    EXPECT_EQ(dwgDxfTarget("/a/B.dxf"), "dwg");
 }
 
 TEST(CommandLines, SourceVersionProbe)

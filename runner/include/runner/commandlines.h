@@ -112,24 +112,7 @@ QString namePart(const QString& inputFile);
 // The output base of a start: folder + name part + "-" + stamp.
 QString outputBase(const QString& outputFolder, const QString& inputFile, const QString& stamp);
 
-// Version arguments by stored index ("ACAD2018" ...). Kind 1 gives nothing for an index
-// outside its table; the DWG/DXF columns give "ACAD2018".
-std::optional<QString> versionArgumentForVersionKind(std::optional<int> index);
-QString versionArgumentForTarget(std::optional<int> index, const QString& targetExt);
-
-// Converter values of the kinds 2 and 3 by stored index.
-QString dpiValue(int index);                      // empty outside the table
-std::optional<QString> colorModeValue(int index); // nothing outside the table
-QString backgroundValue(int index);
-std::optional<QString> imageTypeValue(int index);
-struct PageSize
-{
-    QString width, height; // both empty outside the table
-};
-PageSize pageSizeValue(int index);
-
-// Target type of kinds 1, 4 (0 "dwg", else "dxf") and 5 ("dxf" for a DWG source).
-QString fileTypeTarget(std::optional<int> fileType);
+// Target type of kind 5: "dxf" for a DWG source, else "dwg".
 QString dwgDxfTarget(const QString& inputFile);
 
 // The first stage of a start of the row (a row of kind 10 runs as kind 4).
