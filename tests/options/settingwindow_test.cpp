@@ -6,8 +6,10 @@
 #include "options/dwgsetwindow.h"
 #include "options/dxfsetwindow.h"
 #include "options/imgsetwindow.h"
+#include "options/optionpanels.h"
 #include "options/pdfsetwindow.h"
 
+#include <QFile>
 #include <QTimer>
 
 using namespace paneltest;
@@ -53,4 +55,40 @@ TEST(SettingWindow, ReloadsWhatAnotherPanelStored)
     QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_TRUE(takeReports().isEmpty());
+}
+
+TEST(OptionPanels, RelabellingKeepsEveryChoiceAndStoresNothing)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    writeConvertIni("[dwg2dwf]\nfiletype=1\nversion=11\n[dwg2pdf]\ncolormode=1\npagesize=4\n"
+                    "[dwg2img]\nimgtype=5\n[pdf2dwg]\nfiletype=1\nversion=2\n"
+                    "[dwg2dxf]\nversion=9\n");
+    for (int kind = 1; kind <= 5; ++kind) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<OptionPanel> panel(createOptionPanel(kind, nullptr));
+        ASSERT_NE(panel, nullptr);
+        takeReports();
+        const QList<QComboBox*> lists = panel->findChildren<QComboBox*>();
+        QList<int> rows;
+        QStringList texts;
+        for (const QComboBox* combo : lists) {
+            rows << combo->currentIndex();
+            texts << combo->currentText();
+        }
+        QFile file(convertIni());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        for (int lang : {3, 2, 1}) {
+            panel->setlang(lang);
+            for (int i = 0; i < lists.size(); ++i) {
+                EXPECT_EQ(lists.at(i)->currentIndex(), rows.at(i)) << lang;
+                EXPECT_EQ(lists.at(i)->currentText(), texts.at(i)) << lang;
+            }
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        EXPECT_TRUE(takeReports().isEmpty());
+    }
 }
