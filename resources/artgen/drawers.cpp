@@ -89,6 +89,11 @@ ButtonLook buttonLook(const Image& image, const QRectF& rect)
         else
             look.fill = verticalGradient(rect, base.lighter(112), base);
         look.text = off ? palette::disabledText : QColor(Qt::white);
+    } else if (tone == QLatin1String("white") && is(image, "selected")) {
+        // Selected keeps the white face (labels may lie on it) and shows a blue rim.
+        look.fill = QColor(Qt::white);
+        look.border = palette::blue;
+        look.text = palette::blue;
     } else if (tone == QLatin1String("white")) {
         look.fill = off       ? QColor(0xf4, 0xf5, 0xf7)
                     : pressed ? palette::blueLight
@@ -925,10 +930,10 @@ bool drawInstallButton(QPainter& p, const Toolkit& kit, const Image& image)
     const QRectF face = rect.adjusted(8, 5, -8, -11);
     const qreal glow = 0.5 - 0.5 * qCos(t * M_PI);
     for (int i = 8; i > 0; --i) {
+        const QRectF ring = face.adjusted(-i * 0.8, -i * 0.5 + 2, i * 0.8, i * 0.8 + 3);
         p.setPen(QPen(withAlpha(palette::blue, int((10 + 22 * glow) * (9 - i) / 8)), 1.0));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(face.adjusted(-i * 0.8, -i * 0.5 + 2, i * 0.8, i * 0.8 + 3), 8 + i,
-                          8 + i);
+        p.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
     }
     const qreal radius = face.height() / 2;
     fillRounded(p, face, radius,
