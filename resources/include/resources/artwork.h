@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace plotwise {
+
+// Registers the drawn images (:/images/...) and the icon font (:/fonts/...) of the
+// program. Safe to call more than once; installFonts() calls it too.
+void initArtwork();
+
+// Makes the Chinese UI fonts that the windows name resolve to Noto Sans CJK SC where the
+// system lacks them: 微软雅黑 (Microsoft YaHei) and 黑体 (SimHei). Call once at start, after
+// the application object exists.
+void installFonts();
+
+// Loads the bundled icon font and gives its family name; empty when it cannot be loaded.
+QString loadIconFont();
+
+// The family that stands in for a missing Chinese UI font.
+QString cjkFallbackFamily();
+
+} // namespace plotwise
