@@ -86,7 +86,12 @@ private:
                      ValueType type);
     void copyFrom(const CxContextProperties& other);
 
-    std::unordered_map<std::string, std::shared_ptr<void>> m_properties;
+    struct StoredValue
+    {
+        std::shared_ptr<void> value;
+        ValueType type;
+    };
+    std::unordered_map<std::string, StoredValue> m_properties;
     std::array<EntryList, kindCount> m_eventProperties;
 };
 

@@ -4,6 +4,8 @@
 // from the start of a conversion to its end, and the ad-conversion report record.
 // Used on the GUI thread only.
 
+#include "ocpc/ocpcreporter.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -40,6 +42,7 @@ public:
     QString versionTargetFormat;
     QString imageTargetFormat;
     QString pdfToCadTargetFormat;
+    OcpcReporter ocpcReporter;
 
 private:
     AppContext();
