@@ -272,6 +272,9 @@ bool drawLabel(QPainter& p, const Toolkit& kit, const Image& image, QString*)
     if (is(image, "hover") || isActive(image)) {
         fg = isActive(image) ? palette::bluePressed : palette::blue;
         glyphColour = fg;
+    } else if (is(image, "disabled")) {
+        fg = withAlpha(fg, 110);
+        glyphColour = withAlpha(glyphColour, 110);
     }
     const qreal textPx = numberOption(image, QStringLiteral("px"), qMin(14.0, rect.height() * 0.7));
     const qreal glyphPx = numberOption(image, QStringLiteral("glyphpx"), textPx * 1.25);
