@@ -3,7 +3,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -23,10 +27,11 @@ void reportThenAbort(const char* faultName)
     std::abort();
 }
 
-void writeThroughNull()
+// A write to a page that the process may not touch: a real access violation.
+void writeToForbiddenPage()
 {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
 }
 
 volatile long recursionLimit = 1L << 40; // far beyond any stack
@@ -38,6 +43,28 @@ volatile long recursionLimit = 1L << 40; // far beyond any stack
     if (depth >= recursionLimit)
         return frame[0];
     return recurseForever(depth + 1) + frame[0];
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// A sanitizer's own fault handler is the earlier action the filter hands over to: the
+// process then ends the sanitizer's way, with its report after ours.
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+// Dies of `signal` as it would have without the filter.
+std::function<bool(int)> diedOf(int signal)
+{
+    if (sanitized)
+        return [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); };
+    return ::testing::KilledBySignal(signal);
+}
+
+// Exactly one report line and nothing else (a sanitizer may add its own report).
+std::string reportOnly(const std::string& line)
+{
+    return sanitized ? "^" + line + "\n" : "^" + line + "\n$";
 }
 
 class CrashTest : public ::testing::Test
@@ -52,15 +79,15 @@ TEST_F(CrashTest, ReportsOnceThenDiesOfTheFault)
     EXPECT_EXIT(
         {
             platform::crash::setFilter(reportToStderr);
-            writeThroughNull();
+            writeToForbiddenPage();
         },
-        ::testing::KilledBySignal(SIGSEGV), "^crash reported: access violation \\(SIGSEGV\\)\n$");
+        diedOf(SIGSEGV), reportOnly("crash reported: access violation \\(SIGSEGV\\)"));
     EXPECT_EXIT(
         {
             platform::crash::setFilter(reportToStderr);
             std::abort();
         },
-        ::testing::KilledBySignal(SIGABRT), "^crash reported: abort \\(SIGABRT\\)\n$");
+        diedOf(SIGABRT), reportOnly("crash reported: abort \\(SIGABRT\\)"));
 }
 
 TEST_F(CrashTest, StackOverflowIsReportedFromTheAlternateStack)
@@ -70,7 +97,7 @@ TEST_F(CrashTest, StackOverflowIsReportedFromTheAlternateStack)
             platform::crash::setFilter(reportToStderr);
             std::exit(recurseForever(0));
         },
-        ::testing::KilledBySignal(SIGSEGV), "^crash reported: access violation \\(SIGSEGV\\)\n$");
+        diedOf(SIGSEGV), reportOnly("crash reported: access violation \\(SIGSEGV\\)"));
 }
 
 TEST_F(CrashTest, AFaultInsideTheHandlerEndsTheProcessWithoutASecondReport)
@@ -78,9 +105,9 @@ TEST_F(CrashTest, AFaultInsideTheHandlerEndsTheProcessWithoutASecondReport)
     EXPECT_EXIT(
         {
             platform::crash::setFilter(reportThenAbort);
-            writeThroughNull();
+            writeToForbiddenPage();
         },
-        ::testing::KilledBySignal(SIGABRT), "^crash reported: access violation \\(SIGSEGV\\)\n$");
+        diedOf(SIGABRT), reportOnly("crash reported: access violation \\(SIGSEGV\\)"));
 }
 
 TEST_F(CrashTest, FaultsOnTwoThreadsGiveOneReport)
@@ -88,11 +115,11 @@ TEST_F(CrashTest, FaultsOnTwoThreadsGiveOneReport)
     EXPECT_EXIT(
         {
             platform::crash::setFilter(reportToStderr);
-            std::thread other(writeThroughNull);
-            writeThroughNull();
+            std::thread other(writeToForbiddenPage);
+            writeToForbiddenPage();
             other.join();
         },
-        ::testing::KilledBySignal(SIGSEGV), "^crash reported: access violation \\(SIGSEGV\\)\n$");
+        diedOf(SIGSEGV), reportOnly("crash reported: access violation \\(SIGSEGV\\)"));
 }
 
 TEST_F(CrashTest, RemovedFilterReportsNothing)
@@ -103,7 +130,7 @@ TEST_F(CrashTest, RemovedFilterReportsNothing)
             platform::crash::setFilter(nullptr);
             std::abort();
         },
-        ::testing::KilledBySignal(SIGABRT), "^$");
+        diedOf(SIGABRT), sanitized ? "" : "^$");
 }
 
 } // namespace

@@ -272,6 +272,8 @@ Server::Server(Tls tls) : d(std::make_unique<Impl>())
     d->http->Delete(everything, handler);
     d->http->Options(everything, handler);
     d->http->set_keep_alive_max_count(1000);
+    // An idle kept-alive connection holds up stop() for this long.
+    d->http->set_keep_alive_timeout(1);
 
     d->port = d->http->bind_to_any_port("127.0.0.1");
     if (d->port <= 0)
@@ -279,6 +281,11 @@ Server::Server(Tls tls) : d(std::make_unique<Impl>())
     // The socket listens from here on; connections made before the loop runs wait in its
     // backlog, so no handshake with the thread is needed.
     d->listener = std::thread([http = d->http.get()] { http->listen_after_bind(); });
+    // A stop() that comes before the loop runs would be lost and leave the loop running for
+    // ever, so wait until it runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!d->http->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 Server::~Server()
