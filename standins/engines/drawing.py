@@ -9,6 +9,7 @@ import converter
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 
 import ezdxf  # noqa: E402
+from ezdxf import recover  # noqa: E402
 from ezdxf.addons.drawing import Frontend, RenderContext  # noqa: E402
 
 WHITE = "#ffffff"
@@ -27,10 +28,24 @@ def open_drawing(path, scratch):
         converter.require_output(readable, "reading the drawing")
     try:
         doc = ezdxf.readfile(str(readable))
-    except (IOError, ezdxf.DXFStructureError, UnicodeDecodeError, ValueError) as error:
-        converter.fail(f"{path} is not a readable drawing ({str(error).splitlines()[0] if str(error) else 'damaged'})")
+    except ezdxf.DXFStructureError:
+        # Files of other writers often bend the rules a little; the recovering reader
+        # takes them, and an empty result below tells a broken file from a bent one.
+        try:
+            doc, _ = recover.readfile(str(readable))
+        except (IOError, ezdxf.DXFStructureError, UnicodeDecodeError, ValueError) as error:
+            converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
+    except (IOError, UnicodeDecodeError, ValueError) as error:
+        converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
+    if not any(len(layout) > 0 for layout in doc.layouts):
+        converter.fail(f"{path} has nothing to draw")
     _drop_zero_thickness(doc)
     return doc
+
+
+def _first_line(error):
+    text = str(error)
+    return text.splitlines()[0] if text else "damaged"
 
 
 def _drop_zero_thickness(doc):

@@ -69,7 +69,7 @@ def look_from(options, doc):
     return drawing.Look(background, policy, hidden)
 
 
-def write_pdf(doc, look, size, target):
+def write_pdf(doc, look, size, target, only_model=False):
     from ezdxf.addons.drawing.pyqt import PyQtBackend
     from PyQt5 import QtCore, QtGui, QtWidgets
 
@@ -79,10 +79,13 @@ def write_pdf(doc, look, size, target):
     writer.setCreator("Plotwise")
     writer.setResolution(72)
     painter = None
-    for number, layout in enumerate(drawing.pages(doc)):
+    layouts = [doc.modelspace()] if only_model else drawing.pages(doc)
+    for number, layout in enumerate(layouts):
         scene = QtWidgets.QGraphicsScene()
         drawing.draw_layout(doc, layout, PyQtBackend(scene), look)
         source = scene.itemsBoundingRect()
+        if not layout.is_modelspace:
+            source = source.united(_paper_rect(layout))
         if source.isEmpty():
             source = QtCore.QRectF(0, 0, 1, 1)
         width, height = size or _fitted(source)
@@ -106,6 +109,13 @@ def write_pdf(doc, look, size, target):
         scene.render(painter, source, source)
         painter.restore()
     painter.end()
+
+
+def _paper_rect(layout):
+    from PyQt5 import QtCore
+
+    (x0, y0), (x1, y1) = layout.get_paper_limits()
+    return QtCore.QRectF(x0, y0, x1 - x0, y1 - y0) if x1 > x0 and y1 > y0 else QtCore.QRectF()
 
 
 def _fitted(source):
