@@ -97,8 +97,9 @@ def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
-def run_engine(arguments, what, env=None, stdout=None):
-    """Runs an engine to its end. Its standard error becomes the failure text."""
+def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False):
+    """Runs an engine to its end. Its last line on standard error becomes the failure text,
+    after `what` unless the engine is one of ours and words its failures for the user."""
     try:
         completed = subprocess.run(
             [str(a) for a in arguments],
@@ -114,12 +115,12 @@ def run_engine(arguments, what, env=None, stdout=None):
     if completed.returncode != 0:
         lines = [line for line in completed.stderr.decode("utf-8", "replace").splitlines() if line.strip()]
         detail = lines[-1].strip() if lines else f"exit code {completed.returncode}"
-        fail(f"{what} failed: {detail}")
+        fail(detail if speaks_for_itself and lines else f"{what} failed: {detail}")
     return completed
 
 
 def run_node(script, *arguments, what):
-    return run_engine([NODE, ENGINES / script, *arguments], what)
+    return run_engine([NODE, ENGINES / script, *arguments], what, speaks_for_itself=True)
 
 
 def require_output(path, what):

@@ -1,16 +1,22 @@
 """Opening a DWG or DXF drawing for drawing it, and drawing its pages with the chosen
 colours and layers. Shared by the PDF and DWF converters and the page viewer."""
 
+import contextlib
+import io
 import os
 from pathlib import Path
 
 import converter
 
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+if not os.environ.get("XDG_RUNTIME_DIR"):
+    os.environ["XDG_RUNTIME_DIR"] = str(converter.runtime_folder())
 
-import ezdxf  # noqa: E402
-from ezdxf import recover  # noqa: E402
-from ezdxf.addons.drawing import Frontend, RenderContext  # noqa: E402
+with contextlib.redirect_stdout(io.StringIO()):  # the add-on announces its Qt binding
+    import ezdxf  # noqa: E402
+    from ezdxf import recover  # noqa: E402
+    from ezdxf.addons.drawing import Frontend, RenderContext  # noqa: E402
+    from ezdxf.addons.drawing import pyqt  # noqa: E402,F401
 
 WHITE = "#ffffff"
 BLACK = "#000000"

@@ -44,7 +44,10 @@ def _model_extents(doc):
     """Width over height of the model space, 1 when unknown."""
     from ezdxf import bbox
 
-    box = bbox.extents(doc.modelspace(), fast=True)
+    try:
+        box = bbox.extents(doc.modelspace(), fast=True)
+    except (ArithmeticError, ValueError):  # an entity with degenerate axes
+        return 1.0
     if not box.has_data or box.size.y <= 0:
         return 1.0
     return box.size.x / box.size.y

@@ -53,7 +53,7 @@ def is_backdrop(shape, page, color):
         return False
     xs = [x for _, points in shape.polylines for x, _ in points]
     ys = [y for _, points in shape.polylines for _, y in points]
-    return bool(xs) and (max(xs) - min(xs)) * (max(ys) - min(ys)) >= 0.9 * page.width * page.height
+    return bool(xs) and (max(xs) - min(xs)) * (max(ys) - min(ys)) >= 0.8 * page.width * page.height
 
 
 # --- Windows metafile ------------------------------------------------------------------
