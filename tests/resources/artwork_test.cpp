@@ -9,7 +9,6 @@
 #include <QSet>
 
 #include "arttable.h"
-#include "resources/artwork.h"
 
 namespace {
 
@@ -50,11 +49,10 @@ bool isFlat(const QImage& image)
     return true;
 }
 
+// No test here calls plotwise::initArtwork(): linking the library alone must make the
+// images available.
 class Artwork : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { plotwise::initArtwork(); }
-};
+{};
 
 } // namespace
 
