@@ -1261,6 +1261,27 @@ bool drawAnimation(const Toolkit& kit, const Image& image, QVector<QImage>* fram
     return true;
 }
 
+const QStringList& knownOptions()
+{
+    static const QStringList keys = {
+        "align",     "arrowx",  "badge",   "band",  "bg",      "body",    "bold",
+        "border",    "danger",  "delay",   "fade",  "fg",      "frame",   "frames",
+        "glyphfg",   "glyphpx", "glyphx",  "hero",  "hoverbg", "hoverfg", "hue",
+        "inset",     "logo",    "mark",    "matte", "part",    "plate",   "pressedbg",
+        "pressedfg", "px",      "radius",  "ring",  "round",   "shadow",  "spinnerx",
+        "state",     "style",   "surface", "texty", "tone",    "x"};
+    return keys;
+}
+
+const QStringList& illustrationGlyphs()
+{
+    static const QStringList glyphs = {"architecture", "arrow_downward",  "arrow_upward",
+                                       "check",        "cloud",           "file_download",
+                                       "image",        "install_desktop", "note_add",
+                                       "person",       "picture_as_pdf",  "swap_horiz"};
+    return glyphs;
+}
+
 bool hasContent(const QImage& image)
 {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);

@@ -77,7 +77,21 @@ int main(int argc, char* argv[])
         fail(error);
         return 1;
     }
-    const artwork::ParseResult tables = artwork::readTables(parser.value(tablesOption));
+    for (const QString& glyph : artwork::illustrationGlyphs()) {
+        if (!kit.hasGlyph(glyph)) {
+            fail(QStringLiteral("the icon font has no glyph \"%1\"").arg(glyph));
+            return 1;
+        }
+    }
+    artwork::ParseResult tables = artwork::readTables(parser.value(tablesOption));
+    for (const artwork::Image& image : tables.images) {
+        for (auto it = image.options.cbegin(); it != image.options.cend(); ++it) {
+            if (!artwork::knownOptions().contains(it.key()))
+                tables.errors
+                    << QStringLiteral("%1: unknown option \"%2\"").arg(image.source, it.key());
+        }
+    }
+    tables.errors.removeDuplicates();
     for (const QString& message : tables.errors)
         fail(message);
     if (!tables.errors.isEmpty())
@@ -86,6 +100,12 @@ int main(int argc, char* argv[])
     const QDir imagesDir(parser.value(imagesOption));
     const QDir skinDir(parser.value(skinOption));
     const QFileInfo qrcInfo(parser.value(qrcOption));
+    for (const QString& folder : {imagesDir.path(), skinDir.path(), qrcInfo.path()}) {
+        if (!QDir().mkpath(folder)) {
+            fail(QStringLiteral("cannot create %1").arg(folder));
+            return 1;
+        }
+    }
     QStringList qrcEntries;
     QStringList skinEntries;
     int failures = 0;
