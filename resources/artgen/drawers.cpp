@@ -1216,7 +1216,7 @@ QImage blankCanvas(const QSize& size)
 
 } // namespace
 
-bool drawImage(const Toolkit& kit, const Image& image, QImage* out, QString* error)
+bool drawImage(const Toolkit& kit, const Image& image, QImage* out, QString* error, qreal scale)
 {
     const Drawer drawer = drawers().value(image.kind);
     if (!drawer) {
@@ -1229,10 +1229,11 @@ bool drawImage(const Toolkit& kit, const Image& image, QImage* out, QString* err
             return false;
         }
     }
-    QImage canvas = blankCanvas(image.size);
+    QImage canvas = blankCanvas(image.size * scale);
     QPainter painter(&canvas);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
     const bool ok = drawer(painter, kit, image, error);
     painter.end();
     *out = canvas;

@@ -10,8 +10,10 @@
 
 namespace artwork {
 
-// Draws one still image of the table. Fails for an unknown kind or illustration.
-bool drawImage(const Toolkit& kit, const Image& image, QImage* out, QString* error);
+// Draws one still image of the table, at `scale` times its size. Fails for an unknown kind
+// or illustration.
+bool drawImage(const Toolkit& kit, const Image& image, QImage* out, QString* error,
+               qreal scale = 1.0);
 
 // Draws the frames of an animated image (a .gif row) and its frame delay.
 bool drawAnimation(const Toolkit& kit, const Image& image, QVector<QImage>* frames, int* delayMs,

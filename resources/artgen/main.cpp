@@ -134,6 +134,20 @@ int main(int argc, char* argv[])
                 error = QStringLiteral("cannot write %1").arg(path);
                 ok = false;
             }
+            if (ok && artwork::hasHighDpiVariant(image)) {
+                const QString name = artwork::highDpiName(image.name);
+                const QString largePath = imagesDir.filePath(name);
+                QImage large;
+                ok = artwork::drawImage(kit, image, &large, &error, 2.0);
+                if (ok && !large.save(largePath, "PNG")) {
+                    error = QStringLiteral("cannot write %1").arg(largePath);
+                    ok = false;
+                }
+                if (ok)
+                    qrcEntries << QStringLiteral("    <file alias=\"%1\">%2</file>")
+                                      .arg(xmlEscaped(name),
+                                           xmlEscaped(qrcInfo.dir().relativeFilePath(largePath)));
+            }
         }
         if (!ok) {
             fail(QStringLiteral("%1: %2: %3").arg(image.source, image.name, error));
@@ -164,7 +178,7 @@ int main(int argc, char* argv[])
         fail(QStringLiteral("cannot write the resource list"));
         return 1;
     }
-    std::printf("artgen: %d program images, %d installer images\n", int(qrcEntries.size()),
-                int(skinEntries.size()));
+    std::printf("artgen: %d program images (with the @2x ones), %d installer images\n",
+                int(qrcEntries.size()), int(skinEntries.size()));
     return 0;
 }
