@@ -256,6 +256,14 @@ ServiceUrl ServiceSettings::url(Host role, std::string_view path) const
     return {base + std::string(path), {}};
 }
 
+ServiceUrl ServiceSettings::base(Host role) const
+{
+    ServiceUrl checked = url(role, "/");
+    if (checked)
+        checked.url = hosts_[indexOf(role)];
+    return checked;
+}
+
 std::string ServiceSettings::link(Link which) const
 {
     return links_[indexOf(which)];

@@ -1,8 +1,8 @@
 #include "platform/shellopen.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,7 +29,8 @@ std::string findInPath(const std::string& name)
 
 bool isExecutableFile(const std::string& target)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            ::access(target.c_str(), X_OK) == 0;
 }

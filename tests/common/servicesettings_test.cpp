@@ -108,6 +108,9 @@ TEST_F(ServiceSettingsTest, UrlsAreRefusedWhereTheyWouldBeUnsafe)
         EXPECT_EQ(url.url, c.expected) << ServiceSettings::keyOf(c.host) << c.path;
         EXPECT_EQ(url.error.empty(), std::string(c.expected).size() > 0) << url.error;
     }
+    EXPECT_EQ(settings.base(Host::Share).url, "http://127.0.0.1:8080");
+    EXPECT_FALSE(settings.base(Host::Account));
+    EXPECT_FALSE(settings.base(Host::Account).error.empty());
 }
 
 } // namespace

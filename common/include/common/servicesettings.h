@@ -99,6 +99,10 @@ public:
     // HTTPS and the address is plain HTTP to anything but this machine's loopback.
     ServiceUrl url(Host role, std::string_view path) const;
 
+    // The base address itself, under the same rules as url(): for callers that append their
+    // own paths later.
+    ServiceUrl base(Host role) const;
+
     // A complete http or https link; empty when unset or not such a link.
     std::string link(Link which) const;
 
