@@ -32,9 +32,10 @@ constexpr char kInstallFolderName[] = "MlPlotwise";
 constexpr int kTopShowTimer = 10;
 constexpr int kFinishCloseTimer = 11;
 
+// The installed program's file name, after the product's name.
 QString productExecutable()
 {
-    return QString::fromStdString(platform::processlist::executableFileName("Plotwise"));
+    return QString::fromStdString(platform::processlist::executableFileName(InstallerConfig::get().appName));
 }
 
 QString redirectUrl(const char* path)
