@@ -2,27 +2,15 @@
 
 #include "ui_messagewindow.h"
 
+#include "context/configfile.h"
 #include "widgets/roundedmask.h"
 
-#include "platform/codepage.h"
-#include "platform/profile.h"
-
-#include <QCoreApplication>
 #include <QMouseEvent>
 
 namespace {
 
 constexpr int kJapanese = 3;
 constexpr int kCornerRadius = 4;
-
-// config.ini holds its texts in the ANSI code page.
-QString programSetting(const char* section, const char* key)
-{
-    const std::string path =
-        (QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini")).toStdString();
-    const std::optional<std::string> value = platform::profile::readString(path, section, key);
-    return value ? QString::fromStdString(platform::codepage::ansiToUtf8(*value)) : QString();
-}
 
 } // namespace
 
@@ -51,7 +39,8 @@ MessageWindow::MessageWindow(int /*mode*/, QWidget* parent)
 
     ui->qw_login->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const int lang = programSetting("core", "lang").toInt();
+    const ConfigFile config;
+    const int lang = config.language(0);
     if (lang == kJapanese)
         ui->message->setStyleSheet(
             QStringLiteral("font: 8pt \"黑体\"; color: rgb(51, 51, 51); background: transparent;"));
@@ -60,7 +49,7 @@ MessageWindow::MessageWindow(int /*mode*/, QWidget* parent)
     ui->ok->setText(captions.ok);
     ui->loginlb->setText(captions.login);
 
-    ui->titleinfo->setText(programSetting("Install", "ProductName"));
+    ui->titleinfo->setText(config.productName());
 }
 
 MessageWindow::~MessageWindow() = default;

@@ -2,10 +2,9 @@
 #include "dialogs/dialogdrag.h"
 #include "dialogs/messagewindow.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "scratch/scratchfolder.h"
+
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -24,25 +23,6 @@ QLabel* label(const MessageWindow& window, const char* name)
 {
     return window.findChild<QLabel*>(QString::fromLatin1(name));
 }
-
-// config.ini beside the program, as the setup package writes it: texts in the ANSI code page.
-class ProgramConfig
-{
-public:
-    ProgramConfig() : path(QCoreApplication::applicationDirPath() + "/config.ini") { remove(); }
-    ~ProgramConfig() { remove(); }
-
-    void write(const QByteArray& contents)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(contents);
-    }
-    void remove() { QFile::remove(path); }
-
-private:
-    QString path;
-};
 
 } // namespace
 
@@ -152,7 +132,7 @@ TEST(MessageWindow, DragRefusesTargetsNearTheScreenOrigin)
 
 TEST(MessageWindow, FollowsTheStoredLanguage)
 {
-    ProgramConfig config;
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
     const QString productGbk = QStringLiteral("图纸转换器");
 
     // No file: Chinese captions, the usual font, no title.
@@ -180,9 +160,9 @@ TEST(MessageWindow, FollowsTheStoredLanguage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lang);
         // "图纸转换器" in GBK.
-        config.write(QByteArray("[Install]\r\nProductName=") +
-                     QByteArray::fromHex("cdbcd6bdd7aabbbbc6f7") + "\r\n[core]\r\nlang=" + c.lang +
-                     "\r\n");
+        scratch::writeProgramFile("config.ini", QByteArray("[Install]\r\nProductName=") +
+                                                    QByteArray::fromHex("cdbcd6bdd7aabbbbc6f7") +
+                                                    "\r\n[core]\r\nlang=" + c.lang + "\r\n");
         MessageWindow window(0, nullptr);
         EXPECT_EQ(button(window, "ok")->text(), QString::fromUtf8(c.ok));
         EXPECT_EQ(label(window, "loginlb")->text(), c.login);
