@@ -109,6 +109,16 @@ function escapeForCodePage(doc) {
   doc.header.codePage = 'ANSI_1252';
 }
 
+// The engine writes a viewport's UCS origin and axes as single numbers, where DXF wants
+// points. Viewports here never carry a UCS of their own, so the world axes are right.
+function completeViewportAxes(text) {
+  return text.replace(
+    /^110(\r?\n)[^\r\n]*\r?\n111\r?\n[^\r\n]*\r?\n112\r?\n[^\r\n]*(?=\r?\n)/gm,
+    (_, eol) =>
+      ['110', '0.0', '120', '0.0', '130', '0.0', '111', '1.0', '121', '0.0', '131', '0.0', '112', '0.0', '122', '1.0', '132', '0.0'].join(eol),
+  );
+}
+
 function writeDrawing(doc, path, release, type) {
   doc.header.version = ACadVersion[release];
   if (!unicodeReleases.has(release)) escapeForCodePage(doc);
@@ -118,7 +128,7 @@ function writeDrawing(doc, path, release, type) {
   } else {
     const parts = [];
     DxfWriter.writeToStream({ write: (text) => parts.push(text) }, doc, false);
-    bytes = Buffer.from(parts.join(''), 'utf8');
+    bytes = Buffer.from(completeViewportAxes(parts.join('')), 'utf8');
   }
   if (!bytes || bytes.length === 0) fail('the engine wrote nothing');
   fs.writeFileSync(path, bytes);
