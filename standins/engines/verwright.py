@@ -35,6 +35,14 @@ def write_dxf_with_ezdxf(source, written, code):
         converter.fail(f"{source} is not a readable drawing ({str(error).splitlines()[0] if str(error) else 'damaged'})")
     if not any(len(layout) > 0 for layout in doc.layouts):
         converter.fail(f"{source} holds no drawing")
+    # Strings of binary DXF may hold line breaks, which text DXF writes as ^J.
+    for entity in doc.entitydb.values():
+        dxf = getattr(entity, "dxf", None)
+        if dxf is None:
+            continue
+        for key, value in dxf.all_existing_dxf_attribs().items():
+            if isinstance(value, str) and "\n" in value:
+                dxf.set(key, value.replace("\r", "").replace("\n", "^J"))
     doc.dxfversion = code
     try:
         doc.saveas(str(written))
@@ -44,6 +52,16 @@ def write_dxf_with_ezdxf(source, written, code):
         ezdxf.readfile(str(written))  # what ezdxf cannot read back again is no result
     except (IOError, ezdxf.DXFError, UnicodeDecodeError, ValueError) as error:
         converter.fail(f"the drawing could not be written as DXF {code} ({error})")
+
+
+def check_dxf(path, code):
+    """A second reader's opinion of the DWG engine's DXF, which at times loses structure."""
+    import ezdxf
+
+    try:
+        ezdxf.readfile(str(path))
+    except (IOError, ezdxf.DXFError, UnicodeDecodeError, ValueError) as error:
+        converter.fail(f"the drawing could not be written as DXF {code} ({str(error).splitlines()[0]})")
 
 
 def main():
@@ -72,6 +90,8 @@ def main():
                 written.unlink(missing_ok=True)
         if not converted:
             converter.run_node("cadio.mjs", source, written, code, target_type, what="the conversion")
+            if target_type == "dxf":
+                check_dxf(written, code)
         converter.require_output(written, "the conversion")
         converter.write_progress(state, ["step=2"])
         size = written.stat().st_size
