@@ -31,11 +31,18 @@ class OcpcTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+#if defined(__SANITIZE_THREAD__)
+        GTEST_SKIP() << "Qt's uninstrumented network thread looks racy to the thread sanitizer";
+#endif
         ASSERT_TRUE(dir.isValid());
         previous = QDir::currentPath();
         QDir::setCurrent(dir.path()); // "userID" lies in the current directory
     }
-    void TearDown() override { QDir::setCurrent(previous); }
+    void TearDown() override
+    {
+        if (!previous.isEmpty())
+            QDir::setCurrent(previous);
+    }
 
     QTemporaryDir dir;
     QString previous;
