@@ -1,6 +1,5 @@
-// The window's own chrome: moving by dragging, resizing by the edges, the
-// header's window buttons, the layout of the pages, the close button and the
-// notification-area icon.
+// The window's own chrome: moving by dragging, resizing by the edges, the header's window buttons,
+// the layout of the pages, the close button and the notification-area icon.
 
 #include "shell/mainwindow.h"
 
@@ -26,8 +25,8 @@ void MainWindow::updateResizeZone(const QPoint& globalPos)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Events of the containers and pages never stop here; they only keep the
-    // cursor in step with the border under the pointer.
+    // Events of the containers and pages never stop here; they only keep the cursor in step with
+    // the border under the pointer.
     if (!m_leftButtonDown && watched->isWidgetType())
         updateResizeZone(QCursor::pos());
     return QMainWindow::eventFilter(watched, event);
