@@ -14,6 +14,7 @@
 //   args FILE       one line per argument into FILE
 //   install         makes the folder of -instdir= with Plotwise and uninst.ep (copies of
 //                   this program) in it
+//   reportpaths     says InstPath=, ExePath= and UninstEp= for that folder
 //   exit CODE       ends with CODE
 //   crash           ends by a signal
 // The script ends with exit code 0 when no exit line comes.
@@ -87,6 +88,12 @@ int runScript(const char* scriptVariable, const std::vector<std::string>& argume
             const fs::path self = fs::canonical("/proc/self/exe");
             fs::copy_file(self, folder / "Plotwise", fs::copy_options::overwrite_existing);
             fs::copy_file(self, folder / "uninst.ep", fs::copy_options::overwrite_existing);
+        } else if (command == "reportpaths") {
+            const fs::path folder = argumentValue(arguments, "-instdir=");
+            std::cout << "InstPath=" << folder.string() << "\n"
+                      << "ExePath=" << (folder / "Plotwise").string() << "\n"
+                      << "UninstEp=" << (folder / "uninst.ep").string() << "\n"
+                      << std::flush;
         } else if (command == "exit") {
             return std::stoi(rest);
         } else if (command == "crash") {
