@@ -141,6 +141,7 @@ TEST(FirstInstance, AKilledInstanceDoesNotBlockTheNextStart)
     EXPECT_EQ(next->state(), QProcess::Running);
     next->kill();
     next->waitForFinished(5000);
+    handoff::discardStaleBlock(); // the killed instance's block would outlive the test
 }
 
 } // namespace
