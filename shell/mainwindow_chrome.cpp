@@ -20,7 +20,9 @@ void MainWindow::updateResizeZone(const QPoint& globalPos)
 {
     const QRect global(mapToGlobal(rect().topLeft()), mapToGlobal(rect().bottomRight()));
     m_resizeZone = resizeZoneAt(global, globalPos);
-    setCursor(cursorForZone(m_resizeZone));
+    const Qt::CursorShape shape = cursorForZone(m_resizeZone);
+    if (cursor().shape() != shape)
+        setCursor(shape);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
