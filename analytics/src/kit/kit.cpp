@@ -5,6 +5,7 @@
 #include <platform/filelock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -408,6 +409,13 @@ void Kit::shutdown()
         return;
     if (appendToStaging(m_queue, stagingLockWait))
         m_queue.clear();
+}
+
+bool Kit::hasStagedRecords() const
+{
+    std::error_code error;
+    return !m_settings.stagingPath.empty() &&
+           std::filesystem::file_size(m_settings.stagingPath, error) > 0 && !error;
 }
 
 std::size_t Kit::queueSize()

@@ -82,6 +82,8 @@ public:
     // Loads the staging file if not done yet, then appends the whole queue to it.
     void shutdown();
 
+    // True when an earlier run left records in the staging file.
+    bool hasStagedRecords() const;
     std::size_t queueSize();
     std::string distinctId() const;
     const KitSettings& settings() const { return m_settings; }
