@@ -46,7 +46,19 @@ def open_drawing(path, scratch):
     if not any(len(layout) > 0 for layout in doc.layouts):
         converter.fail(f"{path} has nothing to draw")
     _drop_zero_thickness(doc)
+    _mark_sheet_viewports(doc)
     return doc
+
+
+def _mark_sheet_viewports(doc):
+    # The first viewport of a paper space is the sheet's own view and carries id 1; a
+    # writer that renumbered it would have it drawn as a window into the model space.
+    for layout in doc.layouts:
+        if layout.is_modelspace:
+            continue
+        viewports = list(layout.query("VIEWPORT"))
+        if viewports and all(viewport.dxf.id != 1 for viewport in viewports):
+            viewports[0].dxf.id = 1
 
 
 def _first_line(error):
