@@ -1,8 +1,9 @@
 #pragma once
 // Per-user data protection: a value protected here can be read back only by the same user
 // on the same machine, and any change to the protected bytes is detected.
-// On Linux the key lives in a file that only the user can read, and the value is sealed with
-// authenticated encryption.
+// On Linux the key lives in a file that only the user can read (LocalAppData/Plotwise/
+// protection.key, created on first use), and the value is sealed with AES-256-GCM. A key file
+// that others could read is refused rather than used or replaced.
 
 #include <optional>
 #include <string>

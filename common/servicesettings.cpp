@@ -1,0 +1,297 @@
+#include "common/servicesettings.h"
+
+#include "common/servicedefaults.h"
+
+#include "platform/folders.h"
+#include "platform/profile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+namespace services {
+namespace {
+
+struct HostEntry
+{
+    Host which;
+    const char* key;
+    bool httpsOnly;
+};
+
+// Every host, in the order of the enumeration: its key in [Hosts] and whether its traffic
+// must be encrypted. The location service is reached over plain HTTP by design, and the
+// agreement page and head images are public pictures and text; everything else carries
+// accounts, tokens, signed requests, user files or downloaded programs.
+constexpr HostEntry hostTable[] = {
+    {Host::Account, "account", true},         {Host::Statistics, "statistics", true},
+    {Host::Update, "update", true},           {Host::Share, "share", true},
+    {Host::Download, "download", true},       {Host::Collector, "collector", true},
+    {Host::Location, "location", false},      {Host::Ads, "ads", true},
+    {Host::Website, "website", true},         {Host::Redirect, "redirect", true},
+    {Host::OnlineFiles, "onlineFiles", true}, {Host::Agreement, "agreement", false},
+    {Host::HeadImage, "headImage", false},    {Host::QqOAuth, "qqOAuth", true},
+};
+
+template <typename Enum> struct NamedEntry
+{
+    Enum which;
+    const char* key;
+};
+
+constexpr NamedEntry<Link> linkTable[] = {
+    {Link::ServiceChat, "serviceChat"},
+    {Link::GroupJoin, "groupJoin"},
+    {Link::OnlineConverter, "onlineConverter"},
+};
+
+constexpr NamedEntry<Contact> contactTable[] = {
+    {Contact::ServiceQq, "serviceQq"},
+    {Contact::GroupNumber, "groupNumber"},
+    {Contact::Hotline, "hotline"},
+    {Contact::WebsiteCaption, "websiteCaption"},
+    {Contact::OwnershipNotice, "ownershipNotice"},
+};
+
+constexpr NamedEntry<Secret> secretTable[] = {
+    {Secret::AccountSalt, "accountSalt"},
+    {Secret::StatisticsPrefix, "statisticsPrefix"},
+    {Secret::MyFilesSalt, "myFilesSalt"},
+    {Secret::LocationSecret, "locationSecret"},
+};
+
+constexpr NamedEntry<Identifier> identifierTable[] = {
+    {Identifier::QqAppId, "qqAppId"},
+};
+
+// The tables are indexed by their enumeration: each lists every value in order.
+template <typename Entry, std::size_t size>
+constexpr bool inEnumerationOrder(const Entry (&table)[size], std::size_t expectedSize)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        if (static_cast<std::size_t>(table[i].which) != i)
+            return false;
+    }
+    return size == expectedSize;
+}
+static_assert(inEnumerationOrder(hostTable, 14) && inEnumerationOrder(linkTable, 3) &&
+              inEnumerationOrder(contactTable, 5) && inEnumerationOrder(secretTable, 4) &&
+              inEnumerationOrder(identifierTable, 1));
+
+template <typename Enum> std::size_t indexOf(Enum value)
+{
+    return static_cast<std::size_t>(value);
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+bool hasBlankOrControl(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7F;
+    });
+}
+
+// The parts of an http or https address that the checks need.
+struct Address
+{
+    bool https = false;
+    std::string authority; // host and port
+    std::string hostName;
+    std::string rest; // path, query and fragment
+};
+
+std::optional<Address> parseAddress(std::string_view text)
+{
+    Address address;
+    if (startsWithIgnoringCase(text, "https://")) {
+        address.https = true;
+        text.remove_prefix(8);
+    } else if (startsWithIgnoringCase(text, "http://")) {
+        text.remove_prefix(7);
+    } else {
+        return std::nullopt;
+    }
+    if (hasBlankOrControl(text))
+        return std::nullopt;
+    const std::size_t end = text.find_first_of("/?#");
+    address.authority = std::string(text.substr(0, end));
+    address.rest = end == std::string_view::npos ? std::string() : std::string(text.substr(end));
+    if (address.authority.empty() || address.authority.find('@') != std::string::npos ||
+        address.authority.find('\\') != std::string::npos)
+        return std::nullopt;
+    std::string_view host = address.authority;
+    if (host.front() == '[') {
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view after = host.substr(close + 1);
+        if (!after.empty() && after.front() != ':')
+            return std::nullopt;
+        host = host.substr(0, close + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    if (host.empty())
+        return std::nullopt;
+    address.hostName = std::string(host);
+    std::transform(address.hostName.begin(), address.hostName.end(), address.hostName.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return address;
+}
+
+bool isLoopback(const std::string& hostName)
+{
+    if (hostName == "localhost" || hostName == "[::1]")
+        return true;
+    // 127.0.0.0/8 in dotted form: four decimal parts, the first 127.
+    if (hostName.rfind("127.", 0) != 0)
+        return false;
+    int parts = 0;
+    std::size_t start = 0;
+    while (start <= hostName.size()) {
+        const std::size_t dot = std::min(hostName.find('.', start), hostName.size());
+        const std::string part = hostName.substr(start, dot - start);
+        if (part.empty() || part.size() > 3 ||
+            !std::all_of(part.begin(), part.end(),
+                         [](unsigned char c) { return std::isdigit(c); }) ||
+            std::stoi(part) > 255)
+            return false;
+        ++parts;
+        start = dot + 1;
+    }
+    return parts == 4;
+}
+
+// A base address is an http or https address with no query, fragment or user part.
+std::string normalizedBase(std::string value)
+{
+    const auto address = parseAddress(value);
+    if (!address || address->rest.find_first_of("?#") != std::string::npos)
+        return {};
+    while (!value.empty() && value.back() == '/')
+        value.pop_back();
+    return value;
+}
+
+} // namespace
+
+ServiceSettings ServiceSettings::defaults()
+{
+    ServiceSettings settings;
+    settings.load(serviceDefaultsContent(), nullptr);
+    return settings;
+}
+
+ServiceSettings ServiceSettings::fromFile(const std::filesystem::path& file)
+{
+    ServiceSettings settings;
+    settings.load(serviceDefaultsContent(), &file);
+    return settings;
+}
+
+const ServiceSettings& ServiceSettings::current()
+{
+    static const ServiceSettings settings =
+        fromFile(platform::folders::executableDir() / "services.ini");
+    return settings;
+}
+
+void ServiceSettings::load(std::string_view defaultsContent, const std::filesystem::path* file)
+{
+    const auto value = [&](const char* section, const char* key) {
+        if (file) {
+            if (auto overridden = platform::profile::readString(*file, section, key))
+                return *overridden;
+        }
+        return platform::profile::readStringFromContent(defaultsContent, section, key)
+            .value_or(std::string());
+    };
+    for (const auto& entry : hostTable)
+        hosts_[indexOf(entry.which)] = normalizedBase(value("Hosts", entry.key));
+    for (const auto& entry : linkTable) {
+        std::string link = value("Links", entry.key);
+        links_[indexOf(entry.which)] = parseAddress(link) ? link : std::string();
+    }
+    for (const auto& entry : contactTable)
+        contacts_[indexOf(entry.which)] = value("Contact", entry.key);
+    for (const auto& entry : secretTable)
+        secrets_[indexOf(entry.which)] = value("Secrets", entry.key);
+    for (const auto& entry : identifierTable)
+        identifiers_[indexOf(entry.which)] = value("Identifiers", entry.key);
+}
+
+std::string ServiceSettings::host(Host role) const
+{
+    return hosts_[indexOf(role)];
+}
+
+std::string ServiceSettings::hostName(Host role) const
+{
+    const auto address = parseAddress(hosts_[indexOf(role)]);
+    return address ? address->hostName : std::string();
+}
+
+ServiceUrl ServiceSettings::url(Host role, std::string_view path) const
+{
+    const std::string& base = hosts_[indexOf(role)];
+    const std::string key(keyOf(role));
+    if (base.empty())
+        return {{}, "no address is configured for the " + key + " service"};
+    if (path.empty() || path.front() != '/' || hasBlankOrControl(path))
+        return {{}, "the path for the " + key + " service must start with \"/\" and be encoded"};
+    const auto address = parseAddress(base);
+    if (requiresHttps(role) && !address->https && !isLoopback(address->hostName))
+        return {{}, "the " + key + " service must be reached over HTTPS"};
+    return {base + std::string(path), {}};
+}
+
+ServiceUrl ServiceSettings::base(Host role) const
+{
+    ServiceUrl checked = url(role, "/");
+    if (checked)
+        checked.url = hosts_[indexOf(role)];
+    return checked;
+}
+
+std::string ServiceSettings::link(Link which) const
+{
+    return links_[indexOf(which)];
+}
+
+std::string ServiceSettings::contact(Contact which) const
+{
+    return contacts_[indexOf(which)];
+}
+
+std::string ServiceSettings::secret(Secret which) const
+{
+    return secrets_[indexOf(which)];
+}
+
+std::string ServiceSettings::identifier(Identifier which) const
+{
+    return identifiers_[indexOf(which)];
+}
+
+std::string_view ServiceSettings::keyOf(Host role)
+{
+    return hostTable[indexOf(role)].key;
+}
+
+bool ServiceSettings::requiresHttps(Host role)
+{
+    return hostTable[indexOf(role)].httpsOnly;
+}
+
+} // namespace services

@@ -1,0 +1,11 @@
+#include "Timings.h"
+
+namespace Timings {
+
+Values& current()
+{
+    static Values values;
+    return values;
+}
+
+} // namespace Timings

@@ -1,0 +1,122 @@
+#pragma once
+// The one top-level window of Plotwise: a frameless window with a header, a side bar of six
+// conversion kinds and a body that shows either the start page or the file list of a kind.
+//
+// The class is split by concern over several sources: the core and the pages
+// (mainwindow.cpp), taking files in and the hand-off from a second instance
+// (mainwindow_intake.cpp), and the window chrome, tray and closing (mainwindow_chrome.cpp).
+
+#include "shell/chrome.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QSystemTrayIcon>
+
+#include <array>
+
+namespace Ui {
+class MainWindow;
+}
+
+class adbutton;
+class filelistwindow;
+class JobStatusThread;
+class ShadowWindow;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Where the file lists sit in the window: right of the side bar, below the header.
+    static constexpr QPoint kListOrigin{202, 61};
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs the first-run guide over the window, behind a dark veil, until the user has gone
+    // through its pages.
+    void showFirstRunGuide();
+
+    // A job from the program's own command line: the kind and the path's bytes as they arrived.
+    void addCommandLineJob(int kind, const QByteArray& path);
+
+    // Shows the current kind's list and hands it `files` as handed-over jobs.
+    void addJobFilesToCurrentPage(const QStringList& files);
+
+    int currentKind() const { return m_currentKind; }
+    bool windowMaximized() const { return m_windowMaximized; }
+    ResizeZone resizeZone() const { return m_resizeZone; }
+
+    // The file list of `kind`, or null for a kind without a page.
+    filelistwindow* fileList(int kind) const;
+
+    ShadowWindow* shadowWindow() const { return m_shadow; }
+    QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
+
+    // Evaluates the resize zone under a global pointer position and shows its cursor.
+    void updateResizeZone(const QPoint& globalPos);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private slots:
+    // Side bar: one slot per conversion kind.
+    void on_dwgtodwf_clicked();
+    void on_dwgtopdf_clicked();
+    void on_dwgtojpg_clicked();
+    void on_pdftodwg_clicked();
+    void on_dwgtodxf_clicked();
+    void on_cadtodwf_clicked();
+
+    // File intake.
+    void recvfilelist(const QStringList& szFileList);
+    void RecvJob(const QString& text);
+    void on_openfilebt_clicked();
+    void updateoutputpath(const QString& folder);
+
+    // Chrome and tray.
+    void on_minbutton_clicked();
+    void on_maxbutton_clicked();
+    void on_backbutton_clicked();
+    void on_closebutton_clicked();
+    void on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason);
+
+private:
+    void selectKind(int kind);
+    void setMaximized(bool maximized);
+    void createTrayMenu();
+
+    enum class AddPath
+    {
+        Full,
+        Job
+    };
+    // Makes the current kind's list the only one shown and gives it `files`; nothing for a
+    // current kind without a page.
+    void addToCurrentList(const QStringList& files, AddPath path);
+    // A job handed over by the command line or a second instance.
+    void takeJob(int kind, const QString& path);
+
+    Ui::MainWindow* ui;
+    bool m_leftButtonDown = false;
+    ResizeZone m_resizeZone = ResizeZone::None;
+    QPoint m_dragOffset;
+    std::array<filelistwindow*, 6> m_fileLists{};
+    ShadowWindow* m_shadow = nullptr;
+    adbutton* m_dropArea = nullptr;
+    int m_currentKind = 1;
+    bool m_windowMaximized = false;
+    QString m_installationId;
+    JobStatusThread* m_handoffThread = nullptr;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+};

@@ -1,0 +1,17 @@
+#include "widgets/roundedmask.h"
+
+#include <QBitmap>
+#include <QPainter>
+#include <QWidget>
+
+void applyRoundedMask(QWidget* window, int radius)
+{
+    QBitmap mask(window->size());
+    mask.fill(Qt::color0);
+    QPainter painter(&mask);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::color1);
+    painter.drawRoundedRect(mask.rect(), radius, radius, Qt::AbsoluteSize);
+    painter.end();
+    window->setMask(mask);
+}
