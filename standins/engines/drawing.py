@@ -128,3 +128,21 @@ def draw_layout(doc, layout, backend, look):
     context.set_current_layout(layout)
     context.current_layout_properties.set_colors(look.background)
     frontend.draw_layout(layout, finalize=True, layout_properties=context.current_layout_properties)
+
+
+def content_rect(scene):
+    """What a page shows of a drawn scene: everything but construction lines and rays,
+    which reach to infinity (the whole scene when that leaves nothing)."""
+    from ezdxf.addons.drawing.pyqt import CorrespondingDXFEntity
+
+    rect = None
+    for item in scene.items():
+        if item.parentItem() is not None:
+            continue
+        entity = item.data(CorrespondingDXFEntity)
+        if entity is not None and entity.dxftype() in ("XLINE", "RAY"):
+            continue
+        bounds = item.sceneBoundingRect()
+        rect = bounds if rect is None else rect.united(bounds)
+    return rect if rect is not None and not rect.isEmpty() else scene.itemsBoundingRect()
+

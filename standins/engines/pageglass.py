@@ -109,7 +109,7 @@ def main():
             scene = self.scene()
             if scene is None:
                 return
-            rect = scene.itemsBoundingRect()
+            rect = drawing.content_rect(scene)
             if rect.isEmpty():
                 return
             margin = 0.02 * max(rect.width(), rect.height())
