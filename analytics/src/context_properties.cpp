@@ -130,8 +130,7 @@ void CxContextProperties::setBoolProperty(ContextProperty property,
 }
 
 void CxContextProperties::setUInt64Property(ContextProperty property,
-                                            const std::vector<CxEvent>& events,
-                                            std::uint64_t value)
+                                            const std::vector<CxEvent>& events, std::uint64_t value)
 {
     setProperty(property, events, value, ValueType::DateTime);
 }

@@ -9,15 +9,13 @@ namespace corvex::sensors {
 
 CxException::CxException(std::int64_t code, std::string message)
     : m_code(code), m_message(std::move(message))
-{
-}
+{}
 
 CxException::CxException(std::int64_t code, std::string message, std::string file,
                          std::string function, std::uint32_t line)
     : m_file(std::move(file)), m_function(std::move(function)), m_line(line), m_code(code),
       m_message(std::move(message))
-{
-}
+{}
 
 void CxException::set(std::int64_t code, std::string message, std::string file,
                       std::string function, std::uint32_t line)

@@ -26,9 +26,9 @@ std::string flattenLogText(std::string text)
 const char* NativeTrackLogger::label(int index)
 {
     static const char* const labels[] = {
-        "Activity", "PaLaunchPal", "Login", "Click",     "View",   "Cashier", "Share",
-        "Task",     "File",        "Order", "Payment",   "Uninstall", "Update", "Crashed",
-        "AppOpenNotification"};
+        "Activity", "PaLaunchPal", "Login",  "Click",   "View",
+        "Cashier",  "Share",       "Task",   "File",    "Order",
+        "Payment",  "Uninstall",   "Update", "Crashed", "AppOpenNotification"};
     if (index < 0 || index >= static_cast<int>(std::size(labels)))
         return labels[0];
     return labels[index];
@@ -70,7 +70,22 @@ void NativeTrackLogger::write(const std::string& time, const std::string& event,
                               const std::string& properties)
 {
     auto lock = acquire();
-    if (!lock || !m_file.is_open())
+    if (lock)
+        writeLocked(time, event, properties);
+}
+
+void NativeTrackLogger::tryWrite(const std::string& time, const std::string& event,
+                                 const std::string& properties)
+{
+    std::unique_lock lock(m_mutex, std::try_to_lock);
+    if (lock)
+        writeLocked(time, event, properties);
+}
+
+void NativeTrackLogger::writeLocked(const std::string& time, const std::string& event,
+                                    const std::string& properties)
+{
+    if (!m_file.is_open())
         return;
     m_file.clear();
     m_file.seekp(0, std::ios::end);

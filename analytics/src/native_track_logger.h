@@ -20,6 +20,8 @@ public:
 
     void open(const std::string& path);
     void write(const std::string& time, const std::string& event, const std::string& properties);
+    // As write, but never waits for the lock, whatever the log was made with.
+    void tryWrite(const std::string& time, const std::string& event, const std::string& properties);
     void close();
 
     void read(std::vector<TrackLogRecord>& records, std::uint32_t start,
@@ -32,6 +34,8 @@ public:
 private:
     std::unique_lock<std::mutex> acquire();
     void closeLocked();
+    void writeLocked(const std::string& time, const std::string& event,
+                     const std::string& properties);
 
     const bool m_waitForLock;
     std::string m_path;

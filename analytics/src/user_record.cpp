@@ -63,7 +63,8 @@ std::shared_ptr<CxUser> CxUser::fromLoginInfo(const std::string& reply)
     }
     const Json::Value& mobile = info["bindmobile"];
     if (mobile.isString() || isInt64(mobile)) {
-        std::string value = mobile.isString() ? mobile.asString() : std::to_string(mobile.asInt64());
+        std::string value =
+            mobile.isString() ? mobile.asString() : std::to_string(mobile.asInt64());
         if (user->mobilephone.empty() && !value.empty())
             user->mobilephone = value;
     }

@@ -1,8 +1,8 @@
 #include <platform/screen.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <string>
 
 namespace platform::screen {

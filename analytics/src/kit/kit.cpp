@@ -343,7 +343,8 @@ bool Kit::flush(std::size_t count, bool dropFailed)
         encodeUploadBody(payload, body) && postBatch(m_settings.serverUrl, body, options);
     if (!sent && !dropFailed) {
         std::lock_guard queueLock(m_queueMutex);
-        const std::size_t room = m_settings.maxRecords - std::min(m_settings.maxRecords, m_queue.size());
+        const std::size_t room =
+            m_settings.maxRecords - std::min(m_settings.maxRecords, m_queue.size());
         while (batch.size() > room)
             batch.pop_front();
         m_queue.insert(m_queue.begin(), batch.begin(), batch.end());

@@ -92,14 +92,14 @@ bool encodeUploadBody(const std::string& payload, std::string& body)
     return true;
 }
 
-namespace {
-
-void initialiseCurlOnce()
+void initialiseCurl()
 {
     // libcurl's global set-up is not thread-safe; do it once before the first handle.
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+namespace {
 
 std::size_t appendReply(char* data, std::size_t size, std::size_t count, void* sink)
 {
@@ -120,7 +120,7 @@ struct ListDeleter
 
 bool postBatch(const std::string& url, const std::string& body, const UploadOptions& options)
 {
-    initialiseCurlOnce();
+    initialiseCurl();
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl) {
         std::cerr << "Couldn't initialize curl handle" << std::endl;
@@ -132,8 +132,7 @@ bool postBatch(const std::string& url, const std::string& body, const UploadOpti
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, options.userAgent.c_str());
     if (!options.cookie.empty())

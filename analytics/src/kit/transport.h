@@ -13,10 +13,13 @@ std::string percentEncode(const std::string& text);
 // "data_list=<encoded gzip of payload>&gzip=1", or nothing when compression fails.
 bool encodeUploadBody(const std::string& payload, std::string& body);
 
+// libcurl's global set-up, once per process, before any transfer handle.
+void initialiseCurl();
+
 struct UploadOptions
 {
     std::string userAgent;
-    std::string cookie;            // sent when not empty
+    std::string cookie;               // sent when not empty
     bool statusInFailureText = false; // "[<status>] " before the failure message
 };
 

@@ -1,27 +1,36 @@
 #pragma once
-// The application object of Plotwise, which knows whether another instance of the program
-// already runs for this user.
+// One running instance of Plotwise per user.
 
 #include <QApplication>
 #include <QLockFile>
+#include <QString>
 
-#include <memory>
-
-class SingleInstanceApplication : public QApplication
+// The lock that marks the running instance: a lock file in the temporary folder, held for the
+// whole run. A lock whose owner has died is taken over; a live owner keeps it however long it
+// has run.
+class InstanceLock
 {
-    Q_OBJECT
-
 public:
-    SingleInstanceApplication(int& argc, char** argv);
-    ~SingleInstanceApplication() override;
+    explicit InstanceLock(const QString& path = defaultPath());
 
-    // True when another live instance holds the instance lock. A lock left behind by a
-    // killed instance is taken over.
-    bool isRunning() const { return !m_lock->isLocked(); }
+    // True when this process holds the lock, false when another live instance does.
+    bool isHeld() const { return m_lock.isLocked(); }
 
-    // The lock file that marks the running instance: one per user, in the temporary folder.
-    static QString lockFilePath();
+    // One per user.
+    static QString defaultPath();
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    QLockFile m_lock;
+};
+
+// The application object, which knows whether another instance already runs.
+class SingleInstanceApplication : public QApplication
+{
+public:
+    SingleInstanceApplication(int& argc, char** argv);
+
+    bool isRunning() const { return !m_lock.isHeld(); }
+
+private:
+    InstanceLock m_lock;
 };
