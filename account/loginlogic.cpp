@@ -171,8 +171,9 @@ CheckResult checkChange(const QString& oldPassword, const QString& newPassword,
 
 QString countdownText(const QString& language, int seconds)
 {
-    return byLanguage(language, "重新发送（", "ReSend（", "再送（") + QString::number(seconds) +
-           QStringLiteral("s）");
+    const QString prefix = byLanguage(language, "重新发送（", "ReSend（", "再送（");
+    return prefix.isEmpty() ? QStringLiteral("s）")
+                            : prefix + QString::number(seconds) + QStringLiteral("s）");
 }
 
 QString sendCodeIdleText(const QString& language)

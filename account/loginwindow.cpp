@@ -129,8 +129,11 @@ LoginWindow::LoginWindow(QWidget* parent, Opening opening)
         (ui->*fields[i].edit)->installEventFilter(this);
 
     ui->tablelist->setCurrentIndex(0);
-    for (QPushButton* button : {ui->sendsms_phone, ui->sendsms_reg, ui->sendsms_pwd})
+    // The send-code buttons carry their caption as text, so that the countdown can replace it.
+    for (QPushButton* button : {ui->sendsms_phone, ui->sendsms_reg, ui->sendsms_pwd}) {
         button->setStyleSheet(login::sendCodeStyle(button->objectName(), 10));
+        button->setText(login::sendCodeIdleText(language));
+    }
     applyJapaneseStyles(languageIndex);
 
     dialCodePicker = new NoListW(this);
