@@ -157,7 +157,8 @@ TEST(PasswordReset, TalksToTheServiceAndShowsItsMessages)
     server.setReply("/api/v2/forgetpwd", broken);
     const std::size_t before = server.requestCount();
     window.findChild<QPushButton*>("loginbt")->click();
-    ASSERT_TRUE(server.waitForRequests(before + 1, 5s));
+    // Qt sends from the event loop, so wait while it runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() > before; }, 5000));
     QTest::qWait(400);
     EXPECT_EQ(error->text(), QStringLiteral("密码重置成功"));
 }
