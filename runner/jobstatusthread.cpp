@@ -1,6 +1,7 @@
 #include "runner/jobstatusthread.h"
 
 #include "runner/archiveunpack.h"
+#include "runner/jobtracking.h"
 #include "runner/progressfiles.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,7 @@ JobStatusThread::JobStatusThread()
     process.setStandardInputFile(QProcess::nullDevice());
     connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
             &JobStatusThread::jobfinished);
+    connect(this, &JobStatusThread::taskEnded, this, &runner::publishTaskEvent);
     connect(&process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             recordEnd({ProcessOutcome::FailedToStart, -1});
@@ -185,6 +187,7 @@ void JobStatusThread::startProcess(const QString& program, const QStringList& ar
         outputCaptureFile = captureName;
     }
     runClock.start();
+    runner::noteJobStart();
     process.start(program, arguments, QIODevice::ReadWrite);
 }
 

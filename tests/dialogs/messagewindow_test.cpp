@@ -4,8 +4,10 @@
 
 #include "scratch/scratchfolder.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -97,9 +99,10 @@ TEST(MessageWindow, ClosesItselfFiveSecondsAfterConstruction)
     EXPECT_LT(elapsed.elapsed(), MessageWindow::kAutoCloseMs + 2000);
 }
 
-TEST(MessageWindow, IsMaskedToARoundedRectangle)
+TEST(MessageWindow, IsFramelessAndMaskedToARoundedRectangle)
 {
     MessageWindow window(0, nullptr);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     const QRegion mask = window.mask();
     EXPECT_EQ(window.size(), QSize(362, 222));
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));
@@ -128,6 +131,28 @@ TEST(MessageWindow, DragRefusesTargetsNearTheScreenOrigin)
         SCOPED_TRACE(testing::Message() << c.cursor.x() << "," << c.cursor.y());
         EXPECT_EQ(DialogDrag::dragTarget(c.cursor, c.offset, distance), c.target);
     }
+}
+
+TEST(MessageWindow, DraggingTheBodyMovesTheWindow)
+{
+    MessageWindow window(0, nullptr);
+    window.move(100, 100);
+    window.show();
+    QWidget* body = window.findChild<QWidget*>("body");
+    auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, body->mapFromGlobal(global), global,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(body, &event);
+    };
+    const QPoint start = window.pos() + QPoint(150, 100);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(60, 30), Qt::LeftButton);
+    EXPECT_EQ(window.pos(), QPoint(160, 130));
+    send(QEvent::MouseButtonRelease, start + QPoint(60, 30), Qt::NoButton);
+    // Without a button held the window stays.
+    send(QEvent::MouseMove, start + QPoint(200, 200), Qt::NoButton);
+    EXPECT_EQ(window.pos(), QPoint(160, 130));
 }
 
 TEST(MessageWindow, FollowsTheStoredLanguage)
