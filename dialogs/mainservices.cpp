@@ -270,3 +270,7 @@ void SiblingProduct::end(bool started)
     emit downloading(false);
     emit finished(started);
 }
+
+// The meta-object code of this class is compiled here, so that linking another class of this
+// library does not pull this one in with its dependencies.
+#include "dialogs/moc_mainservices.cpp"
