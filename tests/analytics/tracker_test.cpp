@@ -73,6 +73,14 @@ protected:
     CxContextProperties none;
 };
 
+int countOf(const std::vector<Json::Value>& events, const std::string& name)
+{
+    int count = 0;
+    for (const Json::Value& event : events)
+        count += event["event"].asString() == name;
+    return count;
+}
+
 std::string messageOf(const std::function<void()>& call)
 {
     try {
@@ -349,16 +357,16 @@ TEST_F(TrackerTest, TrackingFromSeveralThreads)
                     current->trackLogin(user, true, "", none);
                     current->trackLaunch(none);
                 }
+                if (t == 0 && i == perThread / 2)
+                    current->trackCrash("while others track");
             }
         });
     }
     for (auto& worker : workers)
         worker.join();
     SensorsTracker::destroyInstance();
-    int clicks = 0;
-    for (const Json::Value& event : receivedEvents(server))
-        clicks += event["event"].asString() == "CxEventClick";
-    EXPECT_EQ(clicks, threads * perThread);
+    EXPECT_EQ(countOf(receivedEvents(server), "CxEventClick"), threads * perThread);
+    EXPECT_EQ(countOf(receivedEvents(server), "AppCrashed"), 1);
 }
 
 TEST_F(TrackerTest, WithoutACollectorNothingIsSentAndNothingWaits)
