@@ -143,3 +143,7 @@ void VerifiedDownload::finish(DownloadResult result)
         QFile::remove(targetPath);
     emit finished(result);
 }
+
+// The meta-object code of this class is compiled here, so that linking another class of this
+// library does not pull this one in with its dependencies.
+#include "dialogs/moc_verifieddownload.cpp"
