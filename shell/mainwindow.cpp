@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kHandoffMode = 9;
 constexpr char kDropAreaStyle[] =
     "background-repeat: no-repeat;image: url(:/images/pic-tuozhuaitianjia.png); border: 0px;";
 
@@ -43,8 +42,8 @@ void reportStartupTime()
     reportTask("启动时间", static_cast<float>(elapsedMs) / 1000.0f, 0, "");
 }
 
-// The header logo by product type: 0 the default logo, 1 to 17 their own pictures, anything
-// else keeps the form's logo.
+// The header logo by product type: 0 the default logo, 1 to 17 their own pictures, anything else
+// keeps the form's logo.
 QString logoStyle(int productType)
 {
     if (productType == 0)
@@ -62,14 +61,13 @@ void startMovie(QLabel* label, const QString& resource)
     movie->start();
 }
 
-// Shows a contact row of the side bar with its configured text, or hides the row when the
-// text is not configured.
-void showContact(services::Contact which, QAbstractButton* value,
-                 std::initializer_list<QWidget*> caption)
+// Shows a contact text of the side bar on `value` (a label or a button), or hides its whole row
+// when the text is not configured.
+void showContact(services::Contact which, QWidget* value, std::initializer_list<QWidget*> caption)
 {
     const QString text =
         QString::fromStdString(services::ServiceSettings::current().contact(which));
-    value->setText(text);
+    value->setProperty("text", text);
     value->setVisible(!text.isEmpty());
     for (QWidget* widget : caption)
         widget->setVisible(!text.isEmpty());
@@ -77,14 +75,15 @@ void showContact(services::Contact which, QAbstractButton* value,
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
-    AppContext::instance();
+    AppContext::instance(); // made here when no one made it before
 
     ui->backbutton->hide();
-    // Moves without a button reach the window only with tracking on; they set the cursor for
-    // the border under the pointer. Drops anywhere on the window add files.
+    // Moves without a button reach the window only with tracking on; they set the cursor for the
+    // border under the pointer. Drops anywhere on the window add files.
     setMouseTracking(true);
     setAcceptDrops(true);
 
@@ -143,11 +142,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     showContact(services::Contact::ServiceQq, ui->openonlinehelp, {ui->qqinfo, ui->qqinfolb});
     showContact(services::Contact::GroupNumber, ui->openonlinehelp_2, {ui->qqinfolb_2});
-    const QString hotline = QString::fromStdString(
-        services::ServiceSettings::current().contact(services::Contact::Hotline));
-    ui->hotlinelb->setText(hotline);
-    for (QWidget* widget : std::initializer_list<QWidget*>{ui->hotline, ui->label_2, ui->hotlinelb})
-        widget->setVisible(!hotline.isEmpty());
+    showContact(services::Contact::Hotline, ui->hotlinelb, {ui->hotline, ui->label_2});
     showContact(services::Contact::WebsiteCaption, ui->openwebsit, {ui->websit, ui->label_3});
 
     for (QWidget* caption : {ui->qw_cadtoimg, ui->qw_cadtopdf, ui->qw_cadtover, ui->qw_dwgtodxf,
@@ -162,7 +157,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     // The hand-off thread creates the block when its loop starts, so it gets its mode first.
     m_handoffThread = new JobStatusThread;
     connect(m_handoffThread, &JobStatusThread::RecvJob, this, &MainWindow::RecvJob);
-    m_handoffThread->setMode(kHandoffMode);
+    m_handoffThread->setMode(static_cast<int>(runner::PollMode::HandOff));
     m_handoffThread->setActive(1);
     m_handoffThread->start(QThread::InheritPriority);
 
@@ -181,7 +176,6 @@ MainWindow::~MainWindow()
         m_handoffThread->quit();
         delete m_handoffThread;
     }
-    delete ui;
 }
 
 filelistwindow* MainWindow::fileList(int kind) const

@@ -1,6 +1,5 @@
-// The window's own chrome: moving by dragging, resizing by the edges, the
-// header's window buttons, the layout of the pages, the close button and the
-// notification-area icon.
+// The window's own chrome: moving by dragging, resizing by the edges, the header's window buttons,
+// the layout of the pages, the close button and the notification-area icon.
 
 #include "shell/mainwindow.h"
 
@@ -21,13 +20,15 @@ void MainWindow::updateResizeZone(const QPoint& globalPos)
 {
     const QRect global(mapToGlobal(rect().topLeft()), mapToGlobal(rect().bottomRight()));
     m_resizeZone = resizeZoneAt(global, globalPos);
-    setCursor(cursorForZone(m_resizeZone));
+    const Qt::CursorShape shape = cursorForZone(m_resizeZone);
+    if (cursor().shape() != shape)
+        setCursor(shape);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Events of the containers and pages never stop here; they only keep the
-    // cursor in step with the border under the pointer.
+    // Events of the containers and pages never stop here; they only keep the cursor in step with
+    // the border under the pointer.
     if (!m_leftButtonDown && watched->isWidgetType())
         updateResizeZone(QCursor::pos());
     return QMainWindow::eventFilter(watched, event);

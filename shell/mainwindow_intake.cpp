@@ -1,5 +1,5 @@
-// File intake: drops on the window and on the start page, the start page's add-file dialog,
-// jobs from the command line and from a second instance, and the shared output folder.
+// File intake: drops on the window and on the start page, the start page's add-file dialog, jobs
+// from the command line and from a second instance, and the shared output folder.
 
 #include "shell/mainwindow.h"
 
@@ -77,8 +77,8 @@ void MainWindow::on_openfilebt_clicked()
 
 void MainWindow::takeJob(int kind, const QString& path)
 {
-    // A kind without a page is ignored rather than left behind as a current kind that no
-    // later drop or dialog could add to.
+    // A kind without a page is ignored rather than left behind as a current kind that no later drop
+    // or dialog could add to.
     if (!kindPage(kind))
         return;
     m_currentKind = kind;
@@ -108,8 +108,8 @@ void MainWindow::addJobFilesToCurrentPage(const QStringList& files)
 
 void MainWindow::updateoutputpath(const QString& folder)
 {
-    // Each list reports a change of its own field, so this runs again for every list that
-    // takes the folder; a list that holds it already reports nothing, which ends the round.
+    // Each list reports a change of its own field, so this runs again for every list that takes the
+    // folder; a list that holds it already reports nothing, which ends the round.
     for (filelistwindow* list : m_fileLists)
         list->setOutputPath(folder);
     ConvertSettings().setText(ConvertText::OutputPath, folder);

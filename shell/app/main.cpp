@@ -1,6 +1,5 @@
-// Entry of Plotwise: one instance per user. A second instance hands its job to
-// the first and ends; the first one shows the splash, the window and, on its
-// first run, the guide.
+// Entry of Plotwise: one instance per user. A second instance hands its job to the first and ends;
+// the first one shows the splash, the window and, on its first run, the guide.
 
 #include "configfile.h"
 #include "context/appcontext.h"
@@ -20,9 +19,8 @@
 
 namespace {
 
-// How long a second instance waits for the first one to take its job: long
-// enough for a first instance that is still starting, or for a burst of second
-// instances to take turns.
+// How long a second instance waits for the first one to take its job: long enough for a first
+// instance that is still starting, or for a burst of second instances to take turns.
 constexpr std::chrono::seconds kHandoffPatience{10};
 
 QList<QByteArray> argumentsOf(int argc, char** argv)

@@ -131,8 +131,8 @@ TEST(FirstInstance, AKilledInstanceDoesNotBlockTheNextStart)
 
     auto next = start(program, {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return lockOwner() == next->processId(); }, 10000));
-    // The next start becomes the running instance and empties the block as it reads it:
-    // two hand-overs in a row only both succeed when it takes the first.
+    // The next start becomes the running instance and empties the block as it reads it: two
+    // hand-overs in a row only both succeed when it takes the first.
     for (int i = 0; i < 2; ++i) {
         auto second = start(program, {});
         ASSERT_TRUE(second->waitForFinished(15000));
@@ -141,6 +141,7 @@ TEST(FirstInstance, AKilledInstanceDoesNotBlockTheNextStart)
     EXPECT_EQ(next->state(), QProcess::Running);
     next->kill();
     next->waitForFinished(5000);
+    handoff::discardStaleBlock(); // the killed instance's block would outlive the test
 }
 
 } // namespace
