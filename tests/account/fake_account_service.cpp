@@ -136,7 +136,21 @@ FakeAccountService::FakeAccountService(loopback::Tls tls) : http(tls)
         const int pending = pendingPolls;
         if (!is(body, "logintag", kScanTag) || pending < 0 || polls++ < pending)
             return code(10070);
-        return json({{"code", 10000}, {"userinfo", userInfo()}});
+        QJsonObject user = userInfo();
+        user.insert("head_portrait", QString::fromStdString(http.url("/head/me.jpeg")));
+        return json({{"code", 10000}, {"userinfo", user}});
+    });
+    http.setHandler("/head/me.jpeg", [this](const loopback::Request&) {
+        loopback::Reply reply;
+        reply.status = headImageStatus;
+        if (reply.status == 200) {
+            reply.contentType = "image/jpeg";
+            reply.body = headImage().toStdString();
+        } else {
+            reply.contentType = "text/html";
+            reply.body = "<html><body>Not Found</body></html>";
+        }
+        return reply;
     });
     loopback::Reply page;
     page.contentType = "text/html";
@@ -146,10 +160,21 @@ FakeAccountService::FakeAccountService(loopback::Tls tls) : http(tls)
     http.setReply("/oauth2.0/show", page);
 }
 
-QByteArray FakeAccountService::servicesIni() const
+QByteArray FakeAccountService::headImage()
+{
+    QImage image(45, 45, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return buffer.data();
+}
+
+QByteArray FakeAccountService::servicesIni(const QByteArray& qqOAuthBase) const
 {
     const QByteArray base = QByteArray::fromStdString(http.baseUrl());
-    return "[Hosts]\naccount=" + base + "\nqqOAuth=" + base + "\nheadImage=" + base +
+    return "[Hosts]\naccount=" + base +
+           "\nqqOAuth=" + (qqOAuthBase.isEmpty() ? base : qqOAuthBase) + "\nheadImage=" + base +
            "\n[Secrets]\naccountSalt=" + kSalt + "\n[Identifiers]\nqqAppId=101010\n";
 }
 
