@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QStringList>
+#include <QUrlQuery>
 
 namespace {
 
@@ -152,6 +153,21 @@ FakeAccountService::FakeAccountService(loopback::Tls tls) : http(tls)
         }
         return reply;
     });
+    // The form requests of the main window.
+    http.setHandler("/api/getprofile", [](const loopback::Request& request) {
+        const QUrlQuery form(QString::fromStdString(request.body));
+        if (form.queryItemValue("loginkey") != QLatin1String(kToken) ||
+            form.queryItemValue("limituse") != QLatin1String("1"))
+            return code(18001);
+        return json({{"code", 10000}, {"mPhone", kAccount}, {"mNickname", QStringLiteral("小明")}});
+    });
+    http.setHandler("/api/getoauth", [](const loopback::Request& request) {
+        const QUrlQuery form(QString::fromStdString(request.body));
+        const std::string account = form.queryItemValue("account").toStdString();
+        if (form.queryItemValue("actkey").toStdString() != md5Of(kMyFilesSalt + account))
+            return code(18001);
+        return json({{"code", 10000}, {"linkurl", QStringLiteral("token=f00d")}});
+    });
     loopback::Reply page;
     page.contentType = "text/html";
     page.body = "<html><body style='background:#1aad19;margin:0'><h1 style='color:white'>"
@@ -175,7 +191,8 @@ QByteArray FakeAccountService::servicesIni(const QByteArray& qqOAuthBase) const
     const QByteArray base = QByteArray::fromStdString(http.baseUrl());
     return "[Hosts]\naccount=" + base +
            "\nqqOAuth=" + (qqOAuthBase.isEmpty() ? base : qqOAuthBase) + "\nheadImage=" + base +
-           "\n[Secrets]\naccountSalt=" + kSalt + "\n[Identifiers]\nqqAppId=101010\n";
+           "\nonlineFiles=" + base + "\n[Secrets]\naccountSalt=" + kSalt +
+           "\nmyFilesSalt=" + kMyFilesSalt + "\n[Identifiers]\nqqAppId=101010\n";
 }
 
 void FakeAccountService::install() const

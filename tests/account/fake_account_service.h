@@ -23,6 +23,7 @@ public:
     static constexpr char kPictureCode[] = "ABCD";
     static constexpr char kSmsCode[] = "123456";
     static constexpr char kScanTag[] = "scan7e1";
+    static constexpr char kMyFilesSalt[] = "abcdefghijklmnopqrstu";
 
     explicit FakeAccountService(loopback::Tls tls = loopback::Tls::Off);
 
