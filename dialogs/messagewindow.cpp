@@ -2,27 +2,15 @@
 
 #include "ui_messagewindow.h"
 
+#include "context/configfile.h"
 #include "widgets/roundedmask.h"
 
-#include "platform/codepage.h"
-#include "platform/profile.h"
-
-#include <QCoreApplication>
 #include <QMouseEvent>
 
 namespace {
 
 constexpr int kJapanese = 3;
 constexpr int kCornerRadius = 4;
-
-// config.ini holds its texts in the ANSI code page.
-QString programSetting(const char* section, const char* key)
-{
-    const std::string path =
-        (QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini")).toStdString();
-    const std::optional<std::string> value = platform::profile::readString(path, section, key);
-    return value ? QString::fromStdString(platform::codepage::ansiToUtf8(*value)) : QString();
-}
 
 } // namespace
 
@@ -42,6 +30,9 @@ MessageWindow::MessageWindow(int /*mode*/, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::MessageWindow>())
 {
     ui->setupUi(this);
+    // The mask alone hides the native frame only where the system clips the frame with the
+    // window's region; window managers that decorate outside the client area need the hint.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     applyRoundedMask(this, kCornerRadius);
 
     closeTimer.setTimerType(Qt::PreciseTimer);
@@ -51,7 +42,8 @@ MessageWindow::MessageWindow(int /*mode*/, QWidget* parent)
 
     ui->qw_login->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const int lang = programSetting("core", "lang").toInt();
+    const ConfigFile config;
+    const int lang = config.language(0);
     if (lang == kJapanese)
         ui->message->setStyleSheet(
             QStringLiteral("font: 8pt \"黑体\"; color: rgb(51, 51, 51); background: transparent;"));
@@ -60,7 +52,7 @@ MessageWindow::MessageWindow(int /*mode*/, QWidget* parent)
     ui->ok->setText(captions.ok);
     ui->loginlb->setText(captions.login);
 
-    ui->titleinfo->setText(programSetting("Install", "ProductName"));
+    ui->titleinfo->setText(config.productName());
 }
 
 MessageWindow::~MessageWindow() = default;

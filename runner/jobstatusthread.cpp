@@ -1,6 +1,7 @@
 #include "runner/jobstatusthread.h"
 
 #include "runner/archiveunpack.h"
+#include "runner/jobtracking.h"
 #include "runner/progressfiles.h"
 
 #include <QCoreApplication>
@@ -73,12 +74,11 @@ JobStatusThread::JobStatusThread()
     process.setStandardInputFile(QProcess::nullDevice());
     connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
             &JobStatusThread::jobfinished);
+    connect(this, &JobStatusThread::taskEnded, this, &runner::publishTaskEvent);
     connect(&process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             recordEnd({ProcessOutcome::FailedToStart, -1});
     });
-    connect(this, &JobStatusThread::runDecided, this, &JobStatusThread::reportDecision,
-            Qt::QueuedConnection);
 }
 
 JobStatusThread::~JobStatusThread()
@@ -187,6 +187,7 @@ void JobStatusThread::startProcess(const QString& program, const QStringList& ar
         outputCaptureFile = captureName;
     }
     runClock.start();
+    runner::noteJobStart();
     process.start(program, arguments, QIODevice::ReadWrite);
 }
 
@@ -235,8 +236,12 @@ void JobStatusThread::stopAndWait()
         stopRequested = true;
     }
     wake.notify_all();
-    if (isRunning() && QThread::currentThread() != this)
-        wait();
+    if (!(isRunning() || isFinished()) || QThread::currentThread() == this)
+        return; // never started
+    // Waits on the loop's own flag rather than on QThread::wait, so that the hand-over is one
+    // that every tool can see: after it the loop touches nothing of this object.
+    std::unique_lock lock(mutex);
+    wake.wait(lock, [this] { return loopFinished; });
 }
 
 void JobStatusThread::jobfinished(int exitCode, QProcess::ExitStatus exitStatus)
@@ -291,6 +296,31 @@ void JobStatusThread::sendTask(int taskMode, runner::TaskResult result)
     event.seconds = runClock.isValid() ? double(runClock.elapsed()) / 1000 : 0;
     event.result = result;
     emit taskEnded(event);
+}
+
+void JobStatusThread::post(std::function<void()> delivery)
+{
+    bool first = false;
+    {
+        std::lock_guard lock(mutex);
+        first = outbox.empty();
+        outbox.push_back(std::move(delivery));
+    }
+    // One queued call drains whatever has gathered; it carries no data of its own, so that
+    // everything crossing threads passes through the mutex above.
+    if (first)
+        QMetaObject::invokeMethod(this, "deliverOutbox", Qt::QueuedConnection);
+}
+
+void JobStatusThread::deliverOutbox()
+{
+    std::vector<std::function<void()>> deliveries;
+    {
+        std::lock_guard lock(mutex);
+        deliveries.swap(outbox);
+    }
+    for (auto& delivery : deliveries)
+        delivery();
 }
 
 bool JobStatusThread::waitForWork()
@@ -364,6 +394,9 @@ void JobStatusThread::run()
         wakeRequested = false;
     }
     --loopCount;
+    std::lock_guard lock(mutex);
+    loopFinished = true;
+    wake.notify_all(); // under the lock: the owner may delete this object once it is released
 }
 
 void JobStatusThread::emitStatus(int status, const QString& text, int& lastStatus)
@@ -399,8 +432,10 @@ void JobStatusThread::finishRun(Snapshot& job, int status, const QString& text, 
         if (nextMode >= 0)
             mode = nextMode;
     }
-    emit UpdateJobStatus(status, text);
-    emit runDecided(job.generation, job.mode, success, QPrivateSignal());
+    post([this, status, text, decided = job.generation, decidedMode = job.mode, success] {
+        emit UpdateJobStatus(status, text);
+        reportDecision(decided, decidedMode, success);
+    });
 }
 
 void JobStatusThread::pollConverter(Snapshot& job, int& lastStatus, QString& lastText)
@@ -413,13 +448,10 @@ void JobStatusThread::pollConverter(Snapshot& job, int& lastStatus, QString& las
         if (readNewOutput(job).endsWith(kWaitingForEnter) && !outputTail.killRequested) {
             outputTail.killRequested = true;
             const quint64 runToEnd = job.generation;
-            QMetaObject::invokeMethod(
-                this,
-                [this, runToEnd] {
-                    if (processGeneration == runToEnd && process.state() != QProcess::NotRunning)
-                        process.kill();
-                },
-                Qt::QueuedConnection);
+            post([this, runToEnd] {
+                if (processGeneration == runToEnd && process.state() != QProcess::NotRunning)
+                    process.kill();
+            });
         }
     }
 
@@ -498,7 +530,7 @@ void JobStatusThread::readDataFile(const QString& path)
     } else {
         buffer = new char[1];
     }
-    emit httpUpload(buffer, count);
+    post([this, buffer, count] { emit httpUpload(buffer, count); });
 }
 
 void JobStatusThread::unpackFontPack(const QString& appDir)
@@ -510,7 +542,7 @@ void JobStatusThread::unpackFontPack(const QString& appDir)
         QFile marker(appDir + QStringLiteral("/tools/success.ini"));
         installed = marker.open(QIODevice::WriteOnly);
     }
-    emit installfonts(installed);
+    post([this, installed] { emit installfonts(installed); });
 }
 
 void JobStatusThread::unpackUpdatePack(const QString& appDir)
@@ -519,7 +551,7 @@ void JobStatusThread::unpackUpdatePack(const QString& appDir)
     const QString parent = appDir.left(appDir.lastIndexOf(QLatin1Char('/')));
     if (runner::isSupportedArchive(archive) &&
         runner::unpackArchive(archive, parent + QStringLiteral("/cadupdate/")))
-        emit updateversion();
+        post([this] { emit updateversion(); });
 }
 
 void JobStatusThread::openHandOffBlock()
@@ -552,5 +584,5 @@ void JobStatusThread::pollHandOff()
         std::memset(block, 0, static_cast<std::size_t>(size));
     sharedMemory.unlock();
     if (!job.isEmpty())
-        emit RecvJob(job);
+        post([this, job] { emit RecvJob(job); });
 }

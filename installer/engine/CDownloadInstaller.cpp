@@ -18,8 +18,7 @@ CDownloadInstaller::CDownloadInstaller(NotifyCallback callback, std::string down
     : m_downloadUrl(std::move(downloadUrl)), m_oldUninstallerPath(std::move(oldUninstallerPath)),
       m_installDir(std::move(installDir)), m_dsc(dsc), m_ssc(ssc), m_adminact(adminact),
       m_callback(std::move(callback))
-{
-}
+{}
 
 CDownloadInstaller::~CDownloadInstaller()
 {
@@ -45,7 +44,20 @@ void CDownloadInstaller::SetOptions(std::string downloadUrl, std::string previou
     m_authorizationact = authorizationact;
 }
 
-fs::path CDownloadInstaller::GetPackagePath() const { return fs::path(m_installDir) / kPackageFileName; }
+fs::path CDownloadInstaller::GetPackagePath() const
+{
+    return fs::path(m_installDir) / PackageFileName();
+}
+
+std::string CDownloadInstaller::PackageFileName()
+{
+    return "__Package_" + InstallerConfig::get().appName + ".exe";
+}
+
+std::string CDownloadInstaller::UninstallerCopyName()
+{
+    return "Ml" + InstallerConfig::get().appName + "_un_asa.exe";
+}
 
 fs::path CDownloadInstaller::GetOldInstallDir() const
 {
@@ -55,7 +67,7 @@ fs::path CDownloadInstaller::GetOldInstallDir() const
 fs::path CDownloadInstaller::GetUninstallerCopyPath() const
 {
     const fs::path temp = Utils::GetTempDir();
-    return temp.empty() ? fs::path() : temp / kUninstallerCopyName;
+    return temp.empty() ? fs::path() : temp / UninstallerCopyName();
 }
 
 void CDownloadInstaller::Start()
@@ -96,10 +108,13 @@ void CDownloadInstaller::Start()
     }
     if (!m_installTask) {
         m_installTask = std::make_unique<CInstallTask>(
-            [this](int code, double value, const std::string& text) { OnInstallNotify(code, value, text); },
+            [this](int code, double value, const std::string& text) {
+                OnInstallNotify(code, value, text);
+            },
             m_packagePath, m_installDir, m_dsc, m_ssc, m_adminact);
     }
-    m_installTask->SetOptions(m_packagePath, m_installDir, m_dsc, m_ssc, m_adminact, m_authorizationact);
+    m_installTask->SetOptions(m_packagePath, m_installDir, m_dsc, m_ssc, m_adminact,
+                              m_authorizationact);
 
     std::error_code error;
     if (!m_oldUninstallerPath.empty() && fs::exists(m_oldUninstallerPath, error)) {
@@ -108,7 +123,9 @@ void CDownloadInstaller::Start()
             fs::copy_file(m_oldUninstallerPath, copy, fs::copy_options::overwrite_existing, error);
         m_uninstallTask.reset();
         m_uninstallTask = std::make_unique<CUninstallTask>(
-            [this](int code, double value, const std::string& text) { OnUninstallNotify(code, value, text); },
+            [this](int code, double value, const std::string& text) {
+                OnUninstallNotify(code, value, text);
+            },
             copy, GetOldInstallDir().string());
         m_uninstallTask->Start();
         return;

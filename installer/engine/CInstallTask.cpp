@@ -10,8 +10,7 @@ CInstallTask::CInstallTask(NotifyCallback callback, std::filesystem::path packag
                            std::string installDir, bool dsc, bool ssc, bool adminact)
     : m_callback(std::move(callback)), m_packagePath(std::move(packagePath)),
       m_installDir(std::move(installDir)), m_ssc(ssc), m_dsc(dsc), m_adminact(adminact)
-{
-}
+{}
 
 CInstallTask::~CInstallTask()
 {

@@ -20,7 +20,10 @@ constexpr std::int64_t kMinimumLength = 256;
 constexpr int kAttemptBudget = 12;
 constexpr std::size_t kDigestLength = 32;
 
-size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }
+size_t discardBody(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
 
 std::int64_t existingSize(const fs::path& path)
 {
@@ -88,7 +91,8 @@ void CMTCurlDownloader::Start_Down()
         }
     }
 
-    const std::int64_t count = std::min(std::max<std::int64_t>(m_fileLength / kPartUnit, 1), kMaxParts);
+    const std::int64_t count =
+        std::min(std::max<std::int64_t>(m_fileLength / kPartUnit, 1), kMaxParts);
     const std::int64_t partSize = m_fileLength / count;
     // The previous start's threads have all been joined by its waiting thread.
     m_partThreads.clear();
@@ -99,6 +103,7 @@ void CMTCurlDownloader::Start_Down()
         node->path = PartPath(static_cast<int>(i));
         const std::int64_t found = existingSize(node->path);
         node->received = static_cast<std::uint64_t>(found);
+        node->begin = begin;
         node->next = begin + found;
         node->last = begin + size - 1;
         node->handle = curl_easy_init();
@@ -117,7 +122,8 @@ void CMTCurlDownloader::Start_Down()
         if (node->status != -1)
             continue;
         DownloadPartNode* part = node.get();
-        m_partThreads.push_back(std::make_unique<Utils::Thread>("", [this, part] { downloadThreadFun(part); }));
+        m_partThreads.push_back(
+            std::make_unique<Utils::Thread>("", [this, part] { downloadThreadFun(part); }));
         m_partThreads.back()->Resume();
         if (m_stop.WaitFor(Timings::current().partStartPauseMs))
             break;
@@ -153,8 +159,8 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& url)
     if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective &&
         *effective) {
         m_realUrl = effective;
-        Utils::DebugLog("CMTCurlDownloader::getRealDownloadUrl", __LINE__, "Download File real url %s",
-                        effective);
+        Utils::DebugLog("CMTCurlDownloader::getRealDownloadUrl", __LINE__,
+                        "Download File real url %s", effective);
         m_expectedMd5 = Utils::GetMD5FromUrl(m_realUrl);
     }
     curl_off_t length = -1;
@@ -164,8 +170,8 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& url)
         status <= 399) {
         // Offsets and ranges are 32-bit: a package of 2 GiB or more is refused.
         m_fileLength = length > INT32_MAX ? 0 : static_cast<std::int64_t>(length);
-        Utils::DebugLog("CMTCurlDownloader::getRealDownloadUrl", __LINE__, "Download File Length %lld",
-                        static_cast<long long>(m_fileLength));
+        Utils::DebugLog("CMTCurlDownloader::getRealDownloadUrl", __LINE__,
+                        "Download File Length %lld", static_cast<long long>(m_fileLength));
     }
     curl_easy_cleanup(handle);
     curl_slist_free_all(headers);
@@ -178,7 +184,8 @@ void CMTCurlDownloader::downloadThreadFun(DownloadPartNode* node)
     int result = downloadExe(node);
     while (result != 0 && budget > 0 && !m_stop.Raised()) {
         budget -= result == CURLE_PARTIAL_FILE ? 1 : 2;
-        Utils::DebugLog("CMTCurlDownloader::downloadThreadFun", __LINE__, "CurlDownLoader Code=%d", result);
+        Utils::DebugLog("CMTCurlDownloader::downloadThreadFun", __LINE__, "CurlDownLoader Code=%d",
+                        result);
         if (m_stop.WaitFor(Timings::current().partRetryPauseMs))
             break;
         result = downloadExe(node);
@@ -216,7 +223,12 @@ int CMTCurlDownloader::downloadExe(DownloadPartNode* node)
     options |= curl_easy_setopt(handle, CURLOPT_RANGE, range);
     if (options != 0)
         return options;
-    const CURLcode result = curl_easy_perform(handle);
+    node->answerChecked = false;
+    CURLcode result = curl_easy_perform(handle);
+    // A write cut at the part's end (a server that sends more than the range) still leaves
+    // the part complete.
+    if (result == CURLE_WRITE_ERROR && node->next > node->last)
+        result = CURLE_OK;
     if (result != CURLE_OK)
         Utils::DebugLog("CMTCurlDownloader::downloadExe", __LINE__, "error:%d:%s", result,
                         curl_easy_strerror(result));
@@ -236,6 +248,24 @@ size_t CMTCurlDownloader::WritePart(char* data, size_t size, size_t count, void*
     auto* node = static_cast<DownloadPartNode*>(user);
     if (!node || !node->file || node->next > node->last)
         return 0;
+    if (!node->answerChecked) {
+        node->answerChecked = true;
+        long status = 0;
+        curl_easy_getinfo(static_cast<CURL*>(node->handle), CURLINFO_RESPONSE_CODE, &status);
+        // A server that ignores the range sends the file from its first byte. Those bytes
+        // belong at the start of the first part only: that part starts over, any other part
+        // refuses them rather than storing them at the wrong offset.
+        if (status == 200 && node->next != 0) {
+            if (node->begin != 0)
+                return 0;
+            std::FILE* restarted = std::freopen(node->path.c_str(), "wb+", node->file);
+            node->file = restarted;
+            if (!restarted)
+                return 0;
+            node->next = 0;
+            node->received = 0;
+        }
+    }
     const std::int64_t block = static_cast<std::int64_t>(size * count);
     const std::int64_t room = node->last - node->next + 1;
     const std::int64_t wanted = std::min(block, room);
@@ -260,7 +290,8 @@ int CMTCurlDownloader::OnProgress(void* self, long long, long long, long long, l
         for (const auto& part : downloader->m_parts) {
             const std::uint64_t received = part->received;
             if (received > 0)
-                sum += static_cast<double>(received) * 100.0 / static_cast<double>(downloader->m_fileLength);
+                sum += static_cast<double>(received) * 100.0 /
+                       static_cast<double>(downloader->m_fileLength);
         }
     }
     if (sum > 100.0)
@@ -314,8 +345,8 @@ void CMTCurlDownloader::waitForFinishThreadFun()
                         std::fwrite(block, 1, got, joined);
                     std::fclose(part);
                 }
-                Utils::DebugLog("CMTCurlDownloader::waitForFinishThreadFun", __LINE__, "partPath::%s",
-                                m_parts[i]->path.c_str());
+                Utils::DebugLog("CMTCurlDownloader::waitForFinishThreadFun", __LINE__,
+                                "partPath::%s", m_parts[i]->path.c_str());
             }
             std::fclose(joined);
             std::error_code error;

@@ -27,8 +27,10 @@ private:
     struct DownloadPartNode
     {
         std::FILE* file = nullptr;
-        std::int64_t next = 0; // offset in the package of the next byte still needed
-        std::int64_t last = 0; // offset of the part's last byte
+        std::int64_t next = 0;      // offset in the package of the next byte still needed
+        std::int64_t last = 0;      // offset of the part's last byte
+        std::int64_t begin = 0;     // offset of the part's first byte
+        bool answerChecked = false; // the current attempt's status has been looked at
         void* handle = nullptr;
         std::string url;
         std::filesystem::path path;

@@ -8,8 +8,7 @@ CUninstallTask::CUninstallTask(NotifyCallback callback, std::filesystem::path un
                                std::string oldInstallDir)
     : m_callback(std::move(callback)), m_uninstallerPath(std::move(uninstallerPath)),
       m_oldInstallDir(std::move(oldInstallDir))
-{
-}
+{}
 
 CUninstallTask::~CUninstallTask()
 {
@@ -60,7 +59,8 @@ int CUninstallTask::ParseLine(const std::string& raw)
         return 0;
     }
     case Key::Encode:
-        m_codePage = Utils::Trim(line->rest) == "UTF8" ? Utils::kCodePageUtf8 : Utils::kCodePageAnsi;
+        m_codePage =
+            Utils::Trim(line->rest) == "UTF8" ? Utils::kCodePageUtf8 : Utils::kCodePageAnsi;
         return 0;
     default:
         return 0;

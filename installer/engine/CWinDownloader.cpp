@@ -14,8 +14,7 @@ constexpr char kSenderName[] = "URLDownloadToFile";
 CWinDownloader::CWinDownloader(NotifyCallback callback, std::string url,
                                std::filesystem::path targetPath)
     : m_callback(std::move(callback)), m_targetPath(std::move(targetPath)), m_url(std::move(url))
-{
-}
+{}
 
 CWinDownloader::~CWinDownloader()
 {
@@ -32,7 +31,8 @@ void CWinDownloader::Start()
 void CWinDownloader::DownloadThread()
 {
     Notify(DL_CODE_START, 1.0, "");
-    const std::string requestUrl = m_url.rfind("file:///", 0) == 0 ? m_url : Utils::UrlEncode(m_url);
+    const std::string requestUrl =
+        m_url.rfind("file:///", 0) == 0 ? m_url : Utils::UrlEncode(m_url);
 
     std::string redirectUrl;
     platform::urldownload::Observer observer;

@@ -13,7 +13,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }
+size_t discardBody(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
 
 size_t writeToFile(char* data, size_t size, size_t count, void* file)
 {
@@ -31,8 +34,7 @@ std::int64_t fileSize(const fs::path& path)
 
 CurlClient::CurlClient(std::string url, fs::path filePath, ProgressFn progress, void* owner)
     : m_url(std::move(url)), m_filePath(std::move(filePath)), m_owner(owner), m_progress(progress)
-{
-}
+{}
 
 CurlClient::~CurlClient()
 {
@@ -63,7 +65,8 @@ int CurlClient::Start()
         if (m_realUrl.empty() || m_fileLength < kMinimumFileLength) {
             if (CURL* head = static_cast<CURL*>(Head(m_url))) {
                 char* effective = nullptr;
-                if (curl_easy_getinfo(head, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+                if (curl_easy_getinfo(head, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+                    effective)
                     m_realUrl = effective;
                 m_fileLength = GetDownloadFileLength(head);
                 curl_easy_cleanup(head);
@@ -91,7 +94,9 @@ int CurlClient::Start()
     if (result == 0) {
         CURL* handle = static_cast<CURL*>(m_handle);
         headers = curl_slist_append(headers, "Connection: keep-alive");
-        headers = curl_slist_append(headers, "Accept-Encoding: gzip, deflate");
+        // The body is stored as it arrives and continued by byte offset, so it must come
+        // unencoded: a compressed body would fail the digest check of the file.
+        headers = curl_slist_append(headers, "Accept-Encoding: identity");
         curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
         curl_easy_setopt(handle, CURLOPT_TCP_KEEPIDLE, 10L);
@@ -132,10 +137,14 @@ int CurlClient::Start()
     curl_slist_free_all(headers);
     if (partFile)
         std::fclose(partFile);
+    std::error_code error;
     if (result == 0) {
-        std::error_code error;
         fs::remove(m_filePath, error);
         fs::rename(partPath, m_filePath, error);
+    } else if (result == CURLE_RANGE_ERROR) {
+        // The server cannot continue the partial file: the next attempt starts from zero
+        // instead of failing the same way until the budget is gone.
+        fs::remove(partPath, error);
     }
     Utils::DebugLog("CurlClient::Start", __LINE__, "end download");
     return result;
@@ -167,12 +176,13 @@ void CurlClient::ReportLengthFailure(long status)
 double CurlClient::GetDownloadFileLength(void* handle)
 {
     curl_off_t length = -1;
-    const CURLcode code = curl_easy_getinfo(static_cast<CURL*>(handle),
-                                            CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    const CURLcode code =
+        curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     Utils::DebugLog("CurlClient::GetDownloadFileLength", __LINE__, "error:%d:%s", code,
                     curl_easy_strerror(code));
     long status = 0;
-    if (curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
+    if (curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_RESPONSE_CODE, &status) ==
+            CURLE_OK &&
         status >= 200 && status <= 399)
         return static_cast<double>(length);
     ReportLengthFailure(status);
@@ -192,7 +202,8 @@ double CurlClient::GetDownloadFileLength_Str(const std::string& url)
     options |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discardBody);
     options |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
     if (options != 0) {
-        Utils::DebugLog("CurlClient::GetDownloadFileLength_Str", __LINE__, "error:%d:%s", options, "");
+        Utils::DebugLog("CurlClient::GetDownloadFileLength_Str", __LINE__, "error:%d:%s", options,
+                        "");
         curl_easy_cleanup(handle);
         return -1.0;
     }
@@ -227,8 +238,8 @@ std::string CurlClient::GetRealUrl_Str(const std::string& url)
                         curl_easy_strerror(code));
     } else {
         char* effective = nullptr;
-        if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective &&
-            *effective)
+        if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+            effective && *effective)
             result = effective;
     }
     curl_easy_cleanup(handle);

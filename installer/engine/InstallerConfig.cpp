@@ -34,13 +34,18 @@ std::string ResolveRoute(const std::string& url)
         return url;
     std::string systemName, versionName;
     Utils::GetOSName(systemName, versionName);
-    const char* route = versionName.find("XP") != std::string::npos ? "download_silent_xp" : "download_silent";
+    const char* route =
+        versionName.find("XP") != std::string::npos ? "download_silent_xp" : "download_silent";
     return Utils::ReplaceAll(url, placeholder, route);
 }
 
-void InstallerConfig::SetDownloadUrl(const std::string& url) { DownloadUrl = ResolveRoute(url); }
+void InstallerConfig::SetDownloadUrl(const std::string& url)
+{
+    DownloadUrl = ResolveRoute(url);
+}
 
-void InstallerConfig::InitInstallerConfig(const std::string& builtInUrl, const fs::path& programPath)
+void InstallerConfig::InitInstallerConfig(const std::string& builtInUrl,
+                                          const fs::path& programPath)
 {
     *this = InstallerConfig();
     SetDownloadUrl(builtInUrl);

@@ -32,7 +32,8 @@ struct InstallerConfig
 
     // Built-in values with `builtInUrl` as the download URL, then the file beside
     // `programPath` when it exists.
-    void InitInstallerConfig(const std::string& builtInUrl, const std::filesystem::path& programPath);
+    void InitInstallerConfig(const std::string& builtInUrl,
+                             const std::filesystem::path& programPath);
     void LoadInstallerConfig(const std::filesystem::path& programPath);
     // The switches of the command line (element 0 is the program path).
     void ApplyCommandLine(const std::vector<std::string>& arguments);

@@ -69,7 +69,10 @@ std::optional<std::string> LineSplitter::Finish()
     return line;
 }
 
-double ProgressValue(std::string_view rest) { return Utils::ReadDouble(rest).value_or(0.0); }
+double ProgressValue(std::string_view rest)
+{
+    return Utils::ReadDouble(rest).value_or(0.0);
+}
 
 unsigned DetentionValue(std::string_view rest)
 {
@@ -94,7 +97,8 @@ int StartupStyleValue(std::string_view rest)
 namespace PackageOutput {
 
 platform::ChildProcess::Exit
-RunningChild::Run(const std::string& commandLine, const std::function<void(const std::string&)>& onLine)
+RunningChild::Run(const std::string& commandLine,
+                  const std::function<void(const std::string&)>& onLine)
 {
     auto process = std::make_shared<platform::ChildProcess>();
     {

@@ -53,9 +53,9 @@ private:
 };
 
 // Values of the keys that carry numbers, read like the package's own formats.
-double ProgressValue(std::string_view rest);         // 0.0 when no number
-unsigned DetentionValue(std::string_view rest);      // the integer as unsigned 32-bit
-int StartupStyleValue(std::string_view rest);        // NonStartup 0, AutoStartup 1, UserStartup 2
+double ProgressValue(std::string_view rest);    // 0.0 when no number
+unsigned DetentionValue(std::string_view rest); // the integer as unsigned 32-bit
+int StartupStyleValue(std::string_view rest);   // NonStartup 0, AutoStartup 1, UserStartup 2
 
 } // namespace PackageOutput
 

@@ -1,5 +1,6 @@
 #include "Utils.h"
 
+#include <common/md5.h>
 #include <platform/admin.h>
 #include <platform/codepage.h>
 #include <platform/diskspace.h>
@@ -54,7 +55,10 @@ std::string TrimRight(std::string_view text)
     return std::string(text.substr(0, end));
 }
 
-std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(std::string_view text)
+{
+    return TrimLeft(TrimRight(text));
+}
 
 std::string ToUtf8(std::string_view bytes, unsigned codePage)
 {
@@ -142,7 +146,8 @@ std::optional<double> ReadDouble(std::string_view text)
     if (start < text.size() && text[start] == '+')
         ++start;
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+    const auto [end, error] =
+        std::from_chars(text.data() + start, text.data() + text.size(), value);
     if (error != std::errc() || !std::isfinite(value))
         return std::nullopt;
     (void)end;
@@ -210,9 +215,10 @@ std::string NewDeviceId()
 {
     const platform::guid::Bytes g = platform::guid::create();
     char text[33];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X%02x%02x%02X%02X%02X%02X%02X%02X%02X%02X",
-                  g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9], g[10], g[11], g[12],
-                  g[13], g[14], g[15]);
+    std::snprintf(text, sizeof text,
+                  "%02X%02X%02X%02X%02X%02X%02x%02x%02X%02X%02X%02X%02X%02X%02X%02X", g[0], g[1],
+                  g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9], g[10], g[11], g[12], g[13], g[14],
+                  g[15]);
     return text;
 }
 
@@ -230,13 +236,23 @@ std::string GetFileMD5(const fs::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {};
-    MD5 digest;
+    MD5Context context;
+    MD5Init(&context);
     char block[1024];
     while (in.read(block, sizeof block) || in.gcount() > 0)
-        digest.Update(block, static_cast<std::size_t>(in.gcount()));
+        MD5Update(&context, reinterpret_cast<const unsigned char*>(block),
+                  static_cast<std::int32_t>(in.gcount()));
     if (in.bad())
         return {};
-    return MD5::Hex(digest.Final());
+    unsigned char digest[16];
+    MD5Final(&context, digest);
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : digest) {
+        text += hex[byte >> 4];
+        text += hex[byte & 15];
+    }
+    return text;
 }
 
 std::string GetMD5FromUrl(std::string_view url)
@@ -250,9 +266,15 @@ std::string GetMD5FromUrl(std::string_view url)
     return std::string(url.substr(previous + 1, last - previous - 1));
 }
 
-bool IsProcessAdmin() { return platform::admin::isProcessAdmin(); }
+bool IsProcessAdmin()
+{
+    return platform::admin::isProcessAdmin();
+}
 
-bool IsConsoleUserAdmin(const std::string& userName) { return platform::admin::isUserAdmin(userName); }
+bool IsConsoleUserAdmin(const std::string& userName)
+{
+    return platform::admin::isUserAdmin(userName);
+}
 
 bool GetConsoleUserName(std::string& userName)
 {
@@ -282,15 +304,16 @@ void DebugLog(const char* label, int line, const char* format, ...)
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const int millis = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000);
     std::tm local{};
     localtime_r(&seconds, &local);
     char prefix[160];
     std::snprintf(prefix, sizeof prefix,
                   "<P%05d><T%05d><%04d-%02d-%02d %02d:%02d:%02d.%03d>(%s)<%04d>: ",
                   platform::threadinfo::processId(), platform::threadinfo::threadId(),
-                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                  local.tm_sec, millis, label, line);
+                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec, millis, label, line);
     va_list arguments;
     va_start(arguments, format);
     va_list measure;
@@ -314,10 +337,12 @@ void CreateRedirectedProcess(platform::ChildProcess& process, const std::string&
 
 Thread::Thread(std::string name, std::function<void()> body)
     : m_name(std::move(name)), m_body(std::move(body))
-{
-}
+{}
 
-Thread::~Thread() { Join(); }
+Thread::~Thread()
+{
+    Join();
+}
 
 bool Thread::Resume()
 {
@@ -338,7 +363,10 @@ void Thread::Join()
         m_thread.join();
 }
 
-bool Thread::IsCurrent() const { return m_thread.get_id() == std::this_thread::get_id(); }
+bool Thread::IsCurrent() const
+{
+    return m_thread.get_id() == std::this_thread::get_id();
+}
 
 NamedMutex::NamedMutex(const std::string& instanceName) : m_mutex(kMutexPrefix + instanceName) {}
 
@@ -390,94 +418,8 @@ void StopSignal::Raise()
 bool StopSignal::WaitFor(int milliseconds)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_raised.load(); });
-}
-
-// MD5 after RFC 1321.
-namespace {
-constexpr std::uint32_t kSine[64] = {
-    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-constexpr int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                            5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                            4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                            6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-} // namespace
-
-MD5::MD5() : m_state{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {}
-
-void MD5::Transform(const std::uint8_t block[64])
-{
-    std::uint32_t x[16];
-    for (int i = 0; i < 16; ++i)
-        x[i] = std::uint32_t(block[i * 4]) | std::uint32_t(block[i * 4 + 1]) << 8 |
-               std::uint32_t(block[i * 4 + 2]) << 16 | std::uint32_t(block[i * 4 + 3]) << 24;
-    std::uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
-    for (int i = 0; i < 64; ++i) {
-        std::uint32_t f;
-        int g;
-        if (i < 16)
-            f = (b & c) | (~b & d), g = i;
-        else if (i < 32)
-            f = (d & b) | (~d & c), g = (5 * i + 1) % 16;
-        else if (i < 48)
-            f = b ^ c ^ d, g = (3 * i + 5) % 16;
-        else
-            f = c ^ (b | ~d), g = (7 * i) % 16;
-        const std::uint32_t sum = a + f + kSine[i] + x[g];
-        a = d, d = c, c = b;
-        b = b + ((sum << kShift[i]) | (sum >> (32 - kShift[i])));
-    }
-    m_state[0] += a, m_state[1] += b, m_state[2] += c, m_state[3] += d;
-}
-
-void MD5::Update(const void* data, std::size_t size)
-{
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::size_t index = (m_count[0] >> 3) & 63;
-    const std::uint64_t bits = (std::uint64_t(m_count[1]) << 32 | m_count[0]) + std::uint64_t(size) * 8;
-    m_count[0] = static_cast<std::uint32_t>(bits), m_count[1] = static_cast<std::uint32_t>(bits >> 32);
-    for (std::size_t i = 0; i < size; ++i) {
-        m_buffer[index++] = bytes[i];
-        if (index == 64) {
-            Transform(m_buffer);
-            index = 0;
-        }
-    }
-}
-
-std::array<std::uint8_t, 16> MD5::Final()
-{
-    std::uint8_t length[8];
-    for (int i = 0; i < 4; ++i) {
-        length[i] = static_cast<std::uint8_t>(m_count[0] >> (8 * i));
-        length[i + 4] = static_cast<std::uint8_t>(m_count[1] >> (8 * i));
-    }
-    const std::size_t index = (m_count[0] >> 3) & 63;
-    static const std::uint8_t padding[64] = {0x80};
-    Update(padding, index < 56 ? 56 - index : 120 - index);
-    Update(length, 8);
-    std::array<std::uint8_t, 16> digest{};
-    for (int i = 0; i < 16; ++i)
-        digest[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m_state[i / 4] >> (8 * (i % 4)));
-    return digest;
-}
-
-std::string MD5::Hex(const std::array<std::uint8_t, 16>& digest)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string text;
-    for (std::uint8_t byte : digest) {
-        text += hex[byte >> 4];
-        text += hex[byte & 15];
-    }
-    return text;
+    return m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                           [this] { return m_raised.load(); });
 }
 
 } // namespace Utils

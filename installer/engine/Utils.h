@@ -8,12 +8,12 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -152,22 +152,7 @@ public:
     std::uint64_t totalFreeBytes = 0;
 };
 
-class MD5
-{
-public:
-    MD5();
-    void Update(const void* data, std::size_t size);
-    std::array<std::uint8_t, 16> Final();
-    static std::string Hex(const std::array<std::uint8_t, 16>& digest);
-
-private:
-    void Transform(const std::uint8_t block[64]);
-    std::uint32_t m_count[2] = {0, 0};
-    std::uint32_t m_state[4];
-    std::uint8_t m_buffer[64] = {};
-};
-
-// A sleep that ends early when `stop` is raised through the given waker.
+// A stop request that also ends the pauses of the thread that is asked to stop.
 class StopSignal
 {
 public:

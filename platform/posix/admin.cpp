@@ -8,7 +8,10 @@
 
 namespace platform::admin {
 
-bool isProcessAdmin() { return ::geteuid() == 0; }
+bool isProcessAdmin()
+{
+    return ::geteuid() == 0;
+}
 
 bool isUserAdmin(std::string_view userName)
 {
@@ -16,8 +19,8 @@ bool isUserAdmin(std::string_view userName)
     std::vector<char> buffer(16384);
     passwd account{};
     passwd* found = nullptr;
-    if (name.empty() || ::getpwnam_r(name.c_str(), &account, buffer.data(), buffer.size(), &found) != 0 ||
-        !found)
+    if (name.empty() ||
+        ::getpwnam_r(name.c_str(), &account, buffer.data(), buffer.size(), &found) != 0 || !found)
         return false;
     if (account.pw_uid == 0)
         return true;
@@ -33,7 +36,8 @@ bool isUserAdmin(std::string_view userName)
     for (gid_t id : groups) {
         group entry{};
         group* result = nullptr;
-        if (::getgrgid_r(id, &entry, groupBuffer.data(), groupBuffer.size(), &result) != 0 || !result)
+        if (::getgrgid_r(id, &entry, groupBuffer.data(), groupBuffer.size(), &result) != 0 ||
+            !result)
             continue;
         const std::string groupName = entry.gr_name;
         if (groupName == "sudo" || groupName == "wheel" || groupName == "admin")

@@ -174,7 +174,8 @@ bool ChildProcess::start(std::string_view commandLine)
     argv.push_back(nullptr);
 
     pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]), ::close(output[1]), ::close(error[1]);
     if (spawned != 0) {
@@ -236,7 +237,8 @@ ChildProcess::Exit ChildProcess::wait()
     }
     // Wait without reaping first, so that terminate() never signals a reused process id.
     siginfo_t info{};
-    while (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    while (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
     }
     int status = 0;
     {
@@ -276,7 +278,8 @@ void ChildProcess::terminate()
 
 bool setExecutable(const std::filesystem::path& file)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(file.c_str(), &info) != 0)
         return false;
     mode_t mode = info.st_mode | S_IXUSR;

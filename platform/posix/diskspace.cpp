@@ -13,7 +13,8 @@ std::optional<Space> query(const std::filesystem::path& path)
         return std::nullopt;
     while (!std::filesystem::exists(existing, error) && existing.has_relative_path())
         existing = existing.parent_path();
-    struct statvfs info {};
+    struct statvfs info
+    {};
     if (::statvfs(existing.c_str(), &info) != 0)
         return std::nullopt;
     Space space;

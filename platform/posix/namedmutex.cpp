@@ -25,7 +25,10 @@ std::string lockFolder()
 
 NamedMutex::NamedMutex(std::string name) : m_name(std::move(name)) {}
 
-NamedMutex::~NamedMutex() { release(); }
+NamedMutex::~NamedMutex()
+{
+    release();
+}
 
 bool NamedMutex::tryAcquire()
 {

@@ -46,8 +46,8 @@ int findByExecutableName(std::string_view fileName)
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
         const std::string name = executableName(pid);
-        const bool shortNameMatch = name.size() == 15 && fileName.size() > 15 &&
-                                    fileName.substr(0, 15) == name;
+        const bool shortNameMatch =
+            name.size() == 15 && fileName.size() > 15 && fileName.substr(0, 15) == name;
         if (name == fileName || shortNameMatch) {
             found = std::atoi(pid.c_str());
             break;
@@ -57,6 +57,9 @@ int findByExecutableName(std::string_view fileName)
     return found;
 }
 
-std::string executableFileName(std::string_view baseName) { return std::string(baseName); }
+std::string executableFileName(std::string_view baseName)
+{
+    return std::string(baseName);
+}
 
 } // namespace platform::processlist

@@ -1,8 +1,10 @@
 #include "platform/shellopen.h"
 
+#include "platform/childprocess.h"
+
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,7 +31,8 @@ std::string findInPath(const std::string& name)
 
 bool isExecutableFile(const std::string& target)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            ::access(target.c_str(), X_OK) == 0;
 }
@@ -90,6 +93,19 @@ bool open(const std::string& target, const std::filesystem::path& workingDir, Sh
     if (opener.empty())
         return false;
     return spawnDetached(opener, {opener, target}, workingDir.string());
+}
+
+bool runProgram(const std::filesystem::path& program, const std::string& parameters,
+                const std::filesystem::path& workingDir, bool /*elevated*/)
+{
+    const std::string path = program.string();
+    if (path.empty() || !isExecutableFile(path))
+        return false;
+    std::vector<std::string> arguments{path};
+    for (std::string& argument : splitCommandLine("x " + parameters))
+        arguments.push_back(std::move(argument));
+    arguments.erase(arguments.begin() + 1); // the placeholder program name
+    return spawnDetached(path, arguments, workingDir.string());
 }
 
 } // namespace platform::shell

@@ -8,9 +8,15 @@
 
 namespace platform::threadinfo {
 
-int processId() { return static_cast<int>(::getpid()); }
+int processId()
+{
+    return static_cast<int>(::getpid());
+}
 
-int threadId() { return static_cast<int>(::syscall(SYS_gettid)); }
+int threadId()
+{
+    return static_cast<int>(::syscall(SYS_gettid));
+}
 
 void setCurrentThreadName(std::string_view name)
 {

@@ -32,19 +32,27 @@ int reportProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, cur
 std::int32_t resultOf(CURLcode code, long status)
 {
     switch (code) {
-    case CURLE_OK: return Ok;
+    case CURLE_OK:
+        return Ok;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT: return CannotConnect;
-    case CURLE_HTTP_RETURNED_ERROR: return status == 404 || status == 410 ? NotFound : DownloadFailure;
-    case CURLE_OPERATION_TIMEDOUT: return Timeout;
+    case CURLE_COULDNT_CONNECT:
+        return CannotConnect;
+    case CURLE_HTTP_RETURNED_ERROR:
+        return status == 404 || status == 410 ? NotFound : DownloadFailure;
+    case CURLE_OPERATION_TIMEDOUT:
+        return Timeout;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CACERT_BADFILE: return InvalidCertificate;
-    case CURLE_ABORTED_BY_CALLBACK: return Aborted;
-    case CURLE_WRITE_ERROR: return CannotWrite;
-    default: return DownloadFailure;
+    case CURLE_SSL_CACERT_BADFILE:
+        return InvalidCertificate;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return Aborted;
+    case CURLE_WRITE_ERROR:
+        return CannotWrite;
+    default:
+        return DownloadFailure;
     }
 }
 
@@ -75,7 +83,8 @@ std::int32_t toFile(const std::string& url, const std::filesystem::path& target,
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(options.stallTimeout.count()));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
@@ -87,7 +96,8 @@ std::int32_t toFile(const std::string& url, const std::filesystem::path& target,
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     long redirects = 0;
     char* effective = nullptr;
-    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK && redirects > 0 &&
+    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK &&
+        redirects > 0 &&
         curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective &&
         observer.redirected)
         observer.redirected(effective);

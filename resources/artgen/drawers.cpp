@@ -89,6 +89,11 @@ ButtonLook buttonLook(const Image& image, const QRectF& rect)
         else
             look.fill = verticalGradient(rect, base.lighter(112), base);
         look.text = off ? palette::disabledText : QColor(Qt::white);
+    } else if (tone == QLatin1String("white") && is(image, "selected")) {
+        // Selected keeps the white face (labels may lie on it) and shows a blue rim.
+        look.fill = QColor(Qt::white);
+        look.border = palette::blue;
+        look.text = palette::blue;
     } else if (tone == QLatin1String("white")) {
         look.fill = off       ? QColor(0xf4, 0xf5, 0xf7)
                     : pressed ? palette::blueLight
@@ -688,17 +693,20 @@ bool drawGuideCard(QPainter& p, const Toolkit& kit, const Image& image)
 // A highlight around a part of the window that stays visible through it.
 bool drawHighlight(QPainter& p, const Toolkit&, const Image& image)
 {
-    const QRectF rect = bounds(image).adjusted(2, 2, -2, -2);
-    for (int i = 3; i > 0; --i) {
-        p.setPen(QPen(withAlpha(palette::sky, 40 * (4 - i)), 1));
+    // The guide does not dim the window, so the frame is drawn in the program's blue with
+    // a soft glow, over a faint tint that leaves what it frames readable.
+    const QRectF rect = bounds(image).adjusted(4, 4, -4, -4);
+    for (int i = 4; i > 0; --i) {
+        p.setPen(QPen(withAlpha(palette::blueHover, 30 * (5 - i)), 1.5));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(rect.adjusted(-i + 1, -i + 1, i - 1, i - 1), 8 + i, 8 + i);
+        p.drawRoundedRect(rect.adjusted(-i, -i, i, i), 8 + i, 8 + i);
     }
-    fillRounded(p, rect, 8, QColor(255, 255, 255, 24));
-    QPen pen(Qt::white, 2.5, Qt::CustomDashLine, Qt::RoundCap);
-    pen.setDashPattern({4, 3});
+    fillRounded(p, rect, 8, withAlpha(palette::blue, 18));
+    QPen pen(palette::blue, 2.5, Qt::CustomDashLine, Qt::RoundCap);
+    pen.setDashPattern({4, 2.5});
     p.setPen(pen);
-    p.drawRoundedRect(rect.adjusted(2, 2, -2, -2), 7, 7);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(rect, 8, 8);
     return true;
 }
 
@@ -925,10 +933,10 @@ bool drawInstallButton(QPainter& p, const Toolkit& kit, const Image& image)
     const QRectF face = rect.adjusted(8, 5, -8, -11);
     const qreal glow = 0.5 - 0.5 * qCos(t * M_PI);
     for (int i = 8; i > 0; --i) {
+        const QRectF ring = face.adjusted(-i * 0.8, -i * 0.5 + 2, i * 0.8, i * 0.8 + 3);
         p.setPen(QPen(withAlpha(palette::blue, int((10 + 22 * glow) * (9 - i) / 8)), 1.0));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(face.adjusted(-i * 0.8, -i * 0.5 + 2, i * 0.8, i * 0.8 + 3), 8 + i,
-                          8 + i);
+        p.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
     }
     const qreal radius = face.height() / 2;
     fillRounded(p, face, radius,
@@ -1208,7 +1216,7 @@ QImage blankCanvas(const QSize& size)
 
 } // namespace
 
-bool drawImage(const Toolkit& kit, const Image& image, QImage* out, QString* error)
+bool drawImage(const Toolkit& kit, const Image& image, QImage* out, QString* error, qreal scale)
 {
     const Drawer drawer = drawers().value(image.kind);
     if (!drawer) {
@@ -1221,10 +1229,11 @@ bool drawImage(const Toolkit& kit, const Image& image, QImage* out, QString* err
             return false;
         }
     }
-    QImage canvas = blankCanvas(image.size);
+    QImage canvas = blankCanvas(image.size * scale);
     QPainter painter(&canvas);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
     const bool ok = drawer(painter, kit, image, error);
     painter.end();
     *out = canvas;
@@ -1251,6 +1260,27 @@ bool drawAnimation(const Toolkit& kit, const Image& image, QVector<QImage>* fram
         frames->push_back(canvas);
     }
     return true;
+}
+
+const QStringList& knownOptions()
+{
+    static const QStringList keys = {
+        "align",     "arrowx",  "badge",   "band",  "bg",      "body",    "bold",
+        "border",    "danger",  "delay",   "fade",  "fg",      "frame",   "frames",
+        "glyphfg",   "glyphpx", "glyphx",  "hero",  "hoverbg", "hoverfg", "hue",
+        "inset",     "logo",    "mark",    "matte", "part",    "plate",   "pressedbg",
+        "pressedfg", "px",      "radius",  "ring",  "round",   "shadow",  "spinnerx",
+        "state",     "style",   "surface", "texty", "tone",    "x"};
+    return keys;
+}
+
+const QStringList& illustrationGlyphs()
+{
+    static const QStringList glyphs = {"architecture", "arrow_downward",  "arrow_upward",
+                                       "check",        "cloud",           "file_download",
+                                       "image",        "install_desktop", "note_add",
+                                       "person",       "picture_as_pdf",  "swap_horiz"};
+    return glyphs;
 }
 
 bool hasContent(const QImage& image)

@@ -2,11 +2,12 @@
 #include "dialogs/dialogdrag.h"
 #include "dialogs/messagewindow.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "scratch/scratchfolder.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,25 +25,6 @@ QLabel* label(const MessageWindow& window, const char* name)
 {
     return window.findChild<QLabel*>(QString::fromLatin1(name));
 }
-
-// config.ini beside the program, as the setup package writes it: texts in the ANSI code page.
-class ProgramConfig
-{
-public:
-    ProgramConfig() : path(QCoreApplication::applicationDirPath() + "/config.ini") { remove(); }
-    ~ProgramConfig() { remove(); }
-
-    void write(const QByteArray& contents)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(contents);
-    }
-    void remove() { QFile::remove(path); }
-
-private:
-    QString path;
-};
 
 } // namespace
 
@@ -117,9 +99,10 @@ TEST(MessageWindow, ClosesItselfFiveSecondsAfterConstruction)
     EXPECT_LT(elapsed.elapsed(), MessageWindow::kAutoCloseMs + 2000);
 }
 
-TEST(MessageWindow, IsMaskedToARoundedRectangle)
+TEST(MessageWindow, IsFramelessAndMaskedToARoundedRectangle)
 {
     MessageWindow window(0, nullptr);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     const QRegion mask = window.mask();
     EXPECT_EQ(window.size(), QSize(362, 222));
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));
@@ -150,9 +133,31 @@ TEST(MessageWindow, DragRefusesTargetsNearTheScreenOrigin)
     }
 }
 
+TEST(MessageWindow, DraggingTheBodyMovesTheWindow)
+{
+    MessageWindow window(0, nullptr);
+    window.move(100, 100);
+    window.show();
+    QWidget* body = window.findChild<QWidget*>("body");
+    auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, body->mapFromGlobal(global), global,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(body, &event);
+    };
+    const QPoint start = window.pos() + QPoint(150, 100);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(60, 30), Qt::LeftButton);
+    EXPECT_EQ(window.pos(), QPoint(160, 130));
+    send(QEvent::MouseButtonRelease, start + QPoint(60, 30), Qt::NoButton);
+    // Without a button held the window stays.
+    send(QEvent::MouseMove, start + QPoint(200, 200), Qt::NoButton);
+    EXPECT_EQ(window.pos(), QPoint(160, 130));
+}
+
 TEST(MessageWindow, FollowsTheStoredLanguage)
 {
-    ProgramConfig config;
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
     const QString productGbk = QStringLiteral("图纸转换器");
 
     // No file: Chinese captions, the usual font, no title.
@@ -180,9 +185,9 @@ TEST(MessageWindow, FollowsTheStoredLanguage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lang);
         // "图纸转换器" in GBK.
-        config.write(QByteArray("[Install]\r\nProductName=") +
-                     QByteArray::fromHex("cdbcd6bdd7aabbbbc6f7") + "\r\n[core]\r\nlang=" + c.lang +
-                     "\r\n");
+        scratch::writeProgramFile("config.ini", QByteArray("[Install]\r\nProductName=") +
+                                                    QByteArray::fromHex("cdbcd6bdd7aabbbbc6f7") +
+                                                    "\r\n[core]\r\nlang=" + c.lang + "\r\n");
         MessageWindow window(0, nullptr);
         EXPECT_EQ(button(window, "ok")->text(), QString::fromUtf8(c.ok));
         EXPECT_EQ(label(window, "loginlb")->text(), c.login);

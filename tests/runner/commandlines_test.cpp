@@ -1,3 +1,4 @@
+#include "qtprinters.h"
 #include "runner/commandlines.h"
 #include "runner/progressfiles.h"
 #include "runner/taskreport.h"

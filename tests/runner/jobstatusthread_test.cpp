@@ -1,11 +1,11 @@
 #include "archive_fixture.h"
+#include "qtprinters.h"
 #include "runner/jobstatusthread.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSharedMemory>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +18,15 @@ using runner::ConverterRun;
 using runner::PollMode;
 using runner::TaskEvent;
 using runner::TaskResult;
+
+#if defined(__SANITIZE_THREAD__)
+// Qt's own mutexes are futexes that the thread checker cannot see, so it takes the hand-over
+// inside QThread::wait for a race. Only races wholly inside Qt are silenced.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libQt5Core.so.5\n";
+}
+#endif
 
 namespace {
 
@@ -232,8 +241,8 @@ TEST_F(JobThreadTest, OutputSizeIsReportedWhileTheFileGrows)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !watched.statuses.empty(); }));
     EXPECT_EQ(watched.statuses.back(), std::make_pair(1, QString("20%")));
     writeFile(path("go"), "");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.statuses.back().first == 3; }));
-    EXPECT_EQ(watched.statuses.back().second, "60%/1.00MB");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.statuses.back().second == "60%/1.00MB"; }));
+    EXPECT_EQ(watched.statuses.back().first, 3);
     writeFile(path("go2"), "");
     ASSERT_TRUE(watched.waitForEnd());
     EXPECT_EQ(watched.finalStatus(), 5);
@@ -343,12 +352,14 @@ TEST_F(JobThreadTest, FontPackIsMarkedOnlyAfterAFullUnpack)
         ASSERT_TRUE(write7z(app + "/output/fontsadvance.7z", c.items));
         JobStatusThread thread;
         thread.setApplicationDir(app);
-        QSignalSpy installed(&thread, &JobStatusThread::installfonts);
+        std::vector<bool> installed;
+        QObject::connect(&thread, &JobStatusThread::installfonts, &thread,
+                         [&](bool done) { installed.push_back(done); });
         thread.start();
         thread.setMode(6);
         thread.setActive(1);
-        ASSERT_TRUE(installed.wait(5000));
-        EXPECT_EQ(installed.at(0).at(0).toBool(), c.installed);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !installed.empty(); }, 5000));
+        EXPECT_EQ(installed.at(0), c.installed);
         EXPECT_EQ(QFile::exists(app + "/tools/success.ini"), c.installed);
         EXPECT_FALSE(thread.isActive());
         EXPECT_FALSE(QFile::exists(path("evil")));
@@ -362,17 +373,18 @@ TEST_F(JobThreadTest, UpdatePackUnpacksBesideTheProgramFolder)
     ASSERT_TRUE(write7z(app + "/cadupdate.7z", {{"CorvexTechUpdate.exe", "updater"}}));
     JobStatusThread thread;
     thread.setApplicationDir(app);
-    QSignalSpy updated(&thread, &JobStatusThread::updateversion);
+    int updates = 0;
+    QObject::connect(&thread, &JobStatusThread::updateversion, &thread, [&] { ++updates; });
     thread.start();
     thread.setMode(7);
     thread.setActive(1);
-    ASSERT_TRUE(updated.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updates == 1; }, 5000));
     EXPECT_TRUE(QFile::exists(path("install/cadupdate/CorvexTechUpdate.exe")));
 
     writeFile(app + "/cadupdate.7z", "not an archive");
-    QSignalSpy again(&thread, &JobStatusThread::updateversion);
     thread.setActive(1);
-    EXPECT_FALSE(again.wait(300));
+    QTest::qWait(300);
+    EXPECT_EQ(updates, 1);
 }
 
 TEST_F(JobThreadTest, HandOffBlockRaisesEachJobOnceEvenAfterAKilledInstance)
@@ -383,7 +395,9 @@ TEST_F(JobThreadTest, HandOffBlockRaisesEachJobOnceEvenAfterAKilledInstance)
     std::memcpy(leftOver.data(), "stale", 6);
 
     auto thread = std::make_unique<JobStatusThread>();
-    QSignalSpy jobs(thread.get(), &JobStatusThread::RecvJob);
+    QStringList jobs;
+    QObject::connect(thread.get(), &JobStatusThread::RecvJob, thread.get(),
+                     [&](const QString& job) { jobs << job; });
     thread->setMode(9);
     thread->start();
     thread->setActive(1);
@@ -394,10 +408,10 @@ TEST_F(JobThreadTest, HandOffBlockRaisesEachJobOnceEvenAfterAKilledInstance)
     ASSERT_TRUE(leftOver.lock());
     std::memcpy(leftOver.data(), job.constData(), job.size() + 1);
     leftOver.unlock();
-    ASSERT_TRUE(jobs.wait(2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !jobs.isEmpty(); }, 2000));
     QTest::qWait(100);
     ASSERT_EQ(jobs.count(), 1);
-    EXPECT_EQ(jobs.at(0).at(0).toString(), QString::fromLocal8Bit(job));
+    EXPECT_EQ(jobs.at(0), QString::fromLocal8Bit(job));
     EXPECT_EQ(static_cast<const char*>(leftOver.constData())[0], '\0');
     thread.reset();
 }

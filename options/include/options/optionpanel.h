@@ -2,6 +2,8 @@
 // What every option panel shares: a 40-pixel strip under a file list whose drop-down lists
 // show the rows stored in one group of convert.ini and write every change back at once.
 
+#include "options/convertsettings.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -25,12 +27,12 @@ signals:
     void updatesetting();
 
 protected:
-    OptionPanel(QString group, QWidget* parent);
+    explicit OptionPanel(QWidget* parent);
 
-    bool settingsFileExists() const;
+    static bool settingsFileExists();
     // The stored row, or nothing when the key is absent. A value that is no number reads as 0.
-    std::optional<int> storedIndex(const QString& key) const;
-    void storeIndex(const QString& key, int index) const;
+    static std::optional<int> storedIndex(ConvertOption option);
+    static void storeIndex(ConvertOption option, int index);
 
     // A click report for a choice: the current function, no module, the option's caption and
     // the chosen entry's text.
@@ -47,7 +49,4 @@ protected:
     static void fillList(QComboBox* list, const QStringList& entries);
     // The caption style for a language; Japanese captions are longer and get a smaller font.
     static QString captionStyleSheet(int pointSize);
-
-private:
-    const QString m_group;
 };

@@ -28,7 +28,15 @@ protected:
         QComboBox* background;
     };
 
-    RasterPanel(QString group, QWidget* parent);
+    // Where each of the shared options is stored.
+    struct Keys
+    {
+        ConvertOption pageSize;
+        ConvertOption colour;
+        ConvertOption background;
+    };
+
+    RasterPanel(const Keys& keys, QWidget* parent);
 
     // Takes the form's lists and fills them without running their slots.
     void setUpSharedLists(const Lists& lists, int pageSizeCount);
@@ -37,8 +45,9 @@ protected:
     // The value of "Width", "Height", "ColorMode" or "BackgroudColor"; nothing for other keys.
     std::optional<QString> sharedValue(const QString& key) const;
 
+    // The list and the stored key of a shared option.
     QComboBox* listOf(int option) const;
-    static QString keyOf(int option);
+    ConvertOption keyOf(int option) const;
 
     virtual void saveOption(int which) = 0;
 
@@ -47,6 +56,7 @@ private slots:
     void on_pagesize_currentIndexChanged(int index);
     void on_backgroudcolor_currentIndexChanged(int index);
 
-protected:
+private:
+    const Keys m_keys;
     Lists m_lists{};
 };

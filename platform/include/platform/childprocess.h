@@ -3,8 +3,8 @@
 // with their standard input, output and error redirected to pipes.
 
 #include <cstddef>
-#include <mutex>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>

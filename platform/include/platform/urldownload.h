@@ -14,13 +14,13 @@ namespace platform::urldownload {
 enum Result : std::int32_t
 {
     Ok = 0,
-    Aborted = static_cast<std::int32_t>(0x80004004),        // E_ABORT
-    CannotConnect = static_cast<std::int32_t>(0x800C0004),  // INET_E_CANNOT_CONNECT
-    NotFound = static_cast<std::int32_t>(0x800C0005),       // INET_E_RESOURCE_NOT_FOUND
-    DownloadFailure = static_cast<std::int32_t>(0x800C0008),// INET_E_DOWNLOAD_FAILURE
-    Timeout = static_cast<std::int32_t>(0x800C000B),        // INET_E_CONNECTION_TIMEOUT
+    Aborted = static_cast<std::int32_t>(0x80004004),            // E_ABORT
+    CannotConnect = static_cast<std::int32_t>(0x800C0004),      // INET_E_CANNOT_CONNECT
+    NotFound = static_cast<std::int32_t>(0x800C0005),           // INET_E_RESOURCE_NOT_FOUND
+    DownloadFailure = static_cast<std::int32_t>(0x800C0008),    // INET_E_DOWNLOAD_FAILURE
+    Timeout = static_cast<std::int32_t>(0x800C000B),            // INET_E_CONNECTION_TIMEOUT
     InvalidCertificate = static_cast<std::int32_t>(0x800C0019), // INET_E_INVALID_CERTIFICATE
-    CannotWrite = static_cast<std::int32_t>(0x80070005),    // E_ACCESSDENIED
+    CannotWrite = static_cast<std::int32_t>(0x80070005),        // E_ACCESSDENIED
 };
 
 struct Observer

@@ -5,7 +5,8 @@
 namespace plotwise {
 
 // Registers the drawn images (:/images/...) and the icon font (:/fonts/...) of the
-// program. Safe to call more than once; installFonts() calls it too.
+// program. Linking plotwise_resources already registers them before main() runs; this
+// call only makes the dependency explicit. Safe to call more than once.
 void initArtwork();
 
 // Makes the Chinese UI fonts that the windows name resolve to Noto Sans CJK SC where the

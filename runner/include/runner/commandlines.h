@@ -135,30 +135,30 @@ VersionStep versionStep(const QString& applicationDir, const QString& stateFile,
                         const StoredOptions& options);
 
 // The batch option list that a file list builds from its option panel; `value` answers a
-// key as the panel's getValue does (a null text for none).
+// key as the panel's getValue does (an empty text for none).
 template <typename Getter> QStringList batchOptionList(ConversionKind kind, Getter&& value)
 {
     QStringList list;
     if (kind != ConversionKind::Pdf && kind != ConversionKind::Image)
         return list;
     const QString dpi = value(QStringLiteral("dpi"));
-    if (!dpi.isNull())
+    if (!dpi.isEmpty())
         list << QStringLiteral("--geom_dpi") << dpi << QStringLiteral("--color_image_dpi") << dpi
              << QStringLiteral("--bw_image_dpi") << dpi << QStringLiteral("--hatch_dpi") << dpi;
     const QString width = value(QStringLiteral("width"));
     const QString height = value(QStringLiteral("height"));
-    if (!width.isNull() && !height.isNull())
+    if (!width.isEmpty() && !height.isEmpty())
         list << QStringLiteral("--paper") << width + QLatin1Char(',') + height;
     const QString color = value(QStringLiteral("ColorMode"));
-    if (!color.isNull())
+    if (!color.isEmpty())
         list << QStringLiteral("--color_policy") << color;
     const QString background = value(QStringLiteral("BackgroudColor"));
-    if (!background.isNull())
+    if (!background.isEmpty())
         list << QStringLiteral("--background") << background;
     if (kind == ConversionKind::Image) {
         for (const char* key : {"width", "height", "OutFormat"}) {
             const QString trailing = value(QLatin1String(key));
-            if (!trailing.isNull())
+            if (!trailing.isEmpty())
                 list << trailing;
         }
     }

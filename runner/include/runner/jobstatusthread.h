@@ -6,7 +6,8 @@
 // lives there, so its end is recorded there and handed to the loop. The loop runs on the
 // thread itself: it sleeps on a condition variable while idle, polls the job's progress every
 // 30 ms while active, and decides the job's end. All state the two sides share sits behind
-// one mutex.
+// one mutex, and so does everything the loop reports: its signals are emitted on the owner's
+// thread from a mutex-guarded outbox.
 
 #include "runner/commandlines.h"
 #include "runner/runoutcome.h"
@@ -23,9 +24,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 class JobStatusThread : public QThread
 {
@@ -73,9 +76,6 @@ signals:
     // Every run that was decided or stopped, once, on the owner's thread.
     void taskEnded(const runner::TaskEvent& event);
 
-    // Internal: the loop's decision, carried to the owner's thread.
-    void runDecided(quint64 generation, int mode, bool success, QPrivateSignal);
-
 public slots:
     void jobfinished(int exitCode, QProcess::ExitStatus exitStatus);
 
@@ -83,6 +83,10 @@ protected:
     void run() override;
 
 private:
+    // The loop's signals are emitted on the owner's thread: the loop posts them here.
+    void post(std::function<void()> delivery);
+    Q_INVOKABLE void deliverOutbox();
+
     struct Snapshot;
     void recordEnd(const runner::ProcessEnd& end);
     void reportDecision(quint64 generation, int mode, bool success);
@@ -105,6 +109,8 @@ private:
     int active = 0;
     bool stopRequested = false;
     bool wakeRequested = false;
+    bool loopFinished = false;
+    std::vector<std::function<void()>> outbox;
     int mode = 0;
     int readRequest = 0;
     int conversionKind = 0;

@@ -5,7 +5,8 @@
 // Environment:
 //   SCRIPTED_ARGS          file that receives the arguments, one a line, percent-encoded
 //                          (every byte outside '!'..'~' and '%' itself as %XX, upper case);
-//                          when it names a folder, a new file "<n>.args" is made inside it.
+//                          when it names a folder, a new file "<program>.<n>.args" is made
+//                          inside it (the program's own file name, a random number).
 //   SCRIPTED_SCRIPT        the script text; lines or ';' separate commands.
 //   SCRIPTED_SCRIPT_FILE   a file holding the script, used when SCRIPTED_SCRIPT is unset.
 // Without either, the file named as the program plus ".script" is read when it exists, so
@@ -232,13 +233,13 @@ int Script::run(const std::string& text)
     return 0;
 }
 
-fs::path argumentRecord(const fs::path& named)
+fs::path argumentRecord(const fs::path& named, const std::string& program)
 {
     if (!fs::is_directory(named))
         return named;
     std::random_device random;
     for (;;) {
-        fs::path candidate = named / (std::to_string(random()) + ".args");
+        fs::path candidate = named / (program + "." + std::to_string(random()) + ".args");
         // Opening for writing without replacing keeps two runs from sharing a file.
         if (std::FILE* file = std::fopen(candidate.c_str(), "wx")) {
             std::fclose(file);
@@ -267,7 +268,8 @@ int main(int argc, char** argv)
         std::string lines;
         for (const std::string& arg : args)
             lines += percentEncode(arg) + "\n";
-        writeFile(argumentRecord(fs::u8path(record)).u8string(), lines,
+        const std::string program = fs::u8path(argv[0]).filename().u8string();
+        writeFile(argumentRecord(fs::u8path(record), program).u8string(), lines,
                   std::ios::out | std::ios::trunc);
     }
 

@@ -1,0 +1,656 @@
+#include "jobs/filelistwindow.h"
+
+#include "jobs/filetypewindow.h"
+#include "jobs/folderfiles.h"
+#include "jobs/jobcontrolwindow.h"
+#include "jobs/progresswindow.h"
+#include "runner/commandlines.h"
+#include "runner/jobsettings.h"
+
+#include "context/tracker.h"
+#include "dialogs/messagewindow.h"
+#include "dialogs/settingwindow.h"
+#include "dialogs/shadowwindow.h"
+#include "options/convertsettings.h"
+#include "options/dwfsetwindow.h"
+#include "options/dwgsetwindow.h"
+#include "options/dxfsetwindow.h"
+#include "options/imgsetwindow.h"
+#include "options/optionpanels.h"
+#include "options/pdfsetwindow.h"
+
+#include "ui_filelistwindow.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+enum Column
+{
+    NameColumn,
+    SizeColumn,
+    StatusColumn,
+    OpenColumn,
+    FolderColumn,
+    ShareColumn,
+    PreviewColumn,
+    DeleteColumn,
+    ColumnCount
+};
+
+struct KindTraits
+{
+    int kind;
+    const char* converter;
+    const char* secondConverter;
+    const char* filter;
+};
+
+constexpr KindTraits kKinds[] = {
+    {1, "/tools/verwright.exe", "", "*.dxf *.dwg"},
+    {2, "/tools/sheetpress.exe", "", "*.dxf *.dwg"},
+    {3, "/tools/sheetpress.exe", "/mudraw.exe", "*.dxf *.dwg"},
+    {4, "/tools/tracewright.exe", "", "*.pdf"},
+    {5, "/tools/verwright.exe", "", "*.dxf *.dwg"},
+    {8, "/tools/plotweaver.exe", "", "*.dxf *.dwg"},
+};
+
+const KindTraits* traitsOf(int kind)
+{
+    for (const KindTraits& traits : kKinds) {
+        if (traits.kind == kind)
+            return &traits;
+    }
+    return nullptr;
+}
+
+// Base widths at the default width of 793 and their shares of any extra width.
+constexpr int kColumnWidths[ColumnCount] = {305, 80, 175, 40, 60, 40, 40, 40};
+constexpr double kColumnShares[ColumnCount] = {0.4, 0.1, 0.22, 0.05, 0.076, 0.05, 0.05, 0.05};
+constexpr qint64 kShareLimit = 52428800;
+
+QString text3(int lang, const char* chinese, const char* english, const char* japanese)
+{
+    switch (lang) {
+    case 1:
+        return QString::fromUtf8(chinese);
+    case 2:
+        return QString::fromUtf8(english);
+    case 3:
+        return QString::fromUtf8(japanese);
+    default:
+        return QString();
+    }
+}
+
+QString sizeLabelText(qint64 size)
+{
+    if (size >= 1048576)
+        return QString::number(double(size) / 1024 / 1024, 'f', 2) + QStringLiteral("MB");
+    return QString::number(double(size) / 1024, 'f', 2) + QStringLiteral("KB");
+}
+
+QString applicationDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+const QString kScrollBarStyle = QStringLiteral(
+    "QScrollBar{background:transparent; %1}"
+    "QScrollBar::handle{background:lightgray; border:2px solid transparent; border-radius:5px;}"
+    "QScrollBar::handle:hover{background:gray;}QScrollBar::sub-line{background:transparent;}"
+    "QScrollBar::add-line{background:transparent;}");
+
+} // namespace
+
+filelistwindow::filelistwindow(int listKind, QWidget* parent)
+    : QFrame(parent), ui(std::make_unique<Ui::filelistwindow>()), kind(listKind)
+{
+    ui->setupUi(this);
+    move(202, 61);
+    shadowWindow = new ShadowWindow(parentWidget());
+    shadowWindow->hide();
+
+    QTableWidget* table = ui->filelisttb;
+    table->setShowGrid(false);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(40);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setVisible(true);
+    for (int column = 0; column < ColumnCount; ++column)
+        table->setColumnWidth(column, kColumnWidths[column]);
+    table->horizontalHeader()->setFixedHeight(35);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    table->horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView{background-color:white;}QHeaderView::section{background-color:white; "
+        "color:black; font: 10pt \"微软雅黑\"; border:1px solid white; border-bottom:1px solid "
+        "#eeeeee;}"));
+    table->horizontalScrollBar()->setStyleSheet(
+        kScrollBarStyle.arg(QStringLiteral("height:10px;")));
+    table->verticalScrollBar()->setStyleSheet(kScrollBarStyle.arg(QStringLiteral("width: 10px;")));
+
+    settingWindow = new SettingWindow(kind, this);
+    settingWindow->hide();
+
+    // The initial output folder; the settings write the desktop back when none is stored.
+    ui->pathinput->setText(runner::outputFolder(ConvertSettings()));
+
+    if (const KindTraits* traits = traitsOf(kind)) {
+        converterPath = applicationDir() + QLatin1String(traits->converter);
+        if (*traits->secondConverter)
+            secondConverterPath = applicationDir() + QLatin1String(traits->secondConverter);
+    }
+
+    optionPanel = createOptionPanel(kind, this);
+    if (optionPanel) {
+        optionPanel->move(0, 510);
+        optionPanel->show();
+        connect(optionPanel, &OptionPanel::updatesetting, this, &filelistwindow::updateSetting);
+        table->setGeometry(0, 30, 793, 480);
+    } else {
+        table->setGeometry(0, 30, 793, 550);
+        ui->setframe->hide();
+    }
+
+    ui->qw_tips->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->qw_beginconvert->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->outputtips->setVisible(kind == 2);
+    ui->imgoutputtips->setVisible(kind == 3);
+    ui->openfilef->raise();
+    showEmptyOverlay(true);
+}
+
+filelistwindow::~filelistwindow()
+{
+    // The rows end their converters as they go.
+    while (ui->filelisttb->rowCount() > 0)
+        removeRow(0);
+}
+
+bool filelistwindow::acceptsPath(int kind, const QString& path)
+{
+    const QString lower = path.toLower();
+    switch (kind) {
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 8:
+        return lower.endsWith(QLatin1String(".dwg")) || lower.endsWith(QLatin1String(".dxf"));
+    case 4:
+        return lower.endsWith(QLatin1String(".pdf"));
+    default:
+        return false;
+    }
+}
+
+QString filelistwindow::additionMessage(int lang, bool duplicate, bool invalid, int handedIn)
+{
+    if (invalid) {
+        if (handedIn > 1)
+            return text3(lang, "已过滤无效的文件。", "Invalid files have been filtered.",
+                         "無効なファイルが濾過済みです。");
+        return text3(lang, "当前文件无效。", "The file is invalid.", "目前のファイルが無効です。");
+    }
+    if (duplicate)
+        return text3(lang, "文件已在转换队列中。", "File already exists.",
+                     "ファイルが既に変換リストにあります。");
+    return QString();
+}
+
+QString filelistwindow::fontsNotReadyMessage(int lang)
+{
+    return text3(lang, "正在下载资源！请稍后！", "Downloading Fonts...",
+                 "ダウンロード中, 少々お待ちください！");
+}
+
+QString filelistwindow::tooLargeToShareMessage(int lang)
+{
+    return text3(lang, "文件大小超过最大50MB的限制。", "The file size is over 50MB limited.",
+                 "ファイルサイズは最大の50MBを超えました。");
+}
+
+bool filelistwindow::outputFolderRefused(const QString& folder)
+{
+    return folder == QLatin1String("C:/") ||
+           folder.left(22) == QLatin1String("C:/Program Files (x86)");
+}
+
+bool filelistwindow::containsFile(const QString& path) const
+{
+    for (int row = 0; row < ui->filelisttb->rowCount(); ++row) {
+        auto* cell = qobject_cast<FileTypeWindow*>(ui->filelisttb->cellWidget(row, NameColumn));
+        if (cell && cell->file().compare(path, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+int filelistwindow::rowCount() const
+{
+    return ui->filelisttb->rowCount();
+}
+
+ProgressWindow* filelistwindow::progressAt(int row) const
+{
+    return qobject_cast<ProgressWindow*>(ui->filelisttb->cellWidget(row, StatusColumn));
+}
+
+QString filelistwindow::outputPath() const
+{
+    return ui->pathinput->text();
+}
+
+void filelistwindow::addFiles(const QStringList& files)
+{
+    add(files, Addition::Picked);
+}
+
+void filelistwindow::addJobFiles(const QStringList& files)
+{
+    add(files, Addition::HandedOver);
+}
+
+void filelistwindow::add(const QStringList& files, Addition addition)
+{
+    for (const QString& path : files) {
+        if (addition == Addition::Picked) {
+            const QFileInfo info(path);
+            const QString suffix = info.fileName().contains(QLatin1Char('.'))
+                                       ? info.fileName().section(QLatin1Char('.'), -1)
+                                       : QString();
+            const bool drawing =
+                QStringList{"dwg", "dxf", "pdf"}.contains(suffix, Qt::CaseInsensitive);
+            const int result = drawing && !containsFile(path) ? 0 : 2;
+            reportFile(suffix.toStdString(), float(info.size()), result);
+        }
+        if (!acceptsPath(kind, path)) {
+            if (addition == Addition::Picked && traitsOf(kind))
+                invalidSeen = true;
+            continue;
+        }
+        if (containsFile(path)) {
+            duplicateSeen = true;
+            continue;
+        }
+        addRow(path, addition);
+    }
+    ui->filelisttb->setColumnWidth(NameColumn, 306);
+    ui->filelisttb->setColumnWidth(NameColumn, 305);
+
+    const QString message = additionMessage(lang, duplicateSeen, invalidSeen, files.size());
+    invalidSeen = false;
+    duplicateSeen = false;
+    if (!message.isEmpty())
+        showMessage(message, true);
+}
+
+void filelistwindow::addRow(const QString& path, Addition addition)
+{
+    showEmptyOverlay(false);
+    QTableWidget* table = ui->filelisttb;
+    const int row = table->rowCount();
+    table->insertRow(row);
+
+    auto* name = new FileTypeWindow;
+    name->setFile(path);
+    table->setCellWidget(row, NameColumn, name);
+
+    auto* size = new QLabel(sizeLabelText(QFileInfo(path).size()));
+    size->setAlignment(Qt::AlignCenter);
+    size->setStyleSheet(addition == Addition::Picked
+                            ? QStringLiteral("font: 11pt \"黑体\"; color: rgb(102, 102, 102);")
+                            : QStringLiteral("font: 14px \"黑体\"; color: rgb(102, 102, 102);"));
+    table->setCellWidget(row, SizeColumn, size);
+
+    auto* progress = new ProgressWindow(this);
+    progress->placeWidgets(175, 10);
+    const QString stamp = runner::timeStamp(QDateTime::currentDateTime());
+    QThread::msleep(1); // the next row's stamp differs
+    const QString appDir = applicationDir();
+    const QString stateFile = appDir + QStringLiteral("/state/") + stamp;
+    QString outputFile;
+    if (kind == 3)
+        outputFile = appDir + QStringLiteral("/output") + runner::namePart(path) +
+                     QLatin1Char('-') + stamp + QStringLiteral(".pdf");
+    progress->setJob(converterPath, stateFile, path, outputFile, kind, secondConverterPath,
+                     QString());
+    progress->setRowIndex(row);
+    table->setCellWidget(row, StatusColumn, progress);
+
+    auto* open = new JobControlWindow(JobControlWindow::OpenFile);
+    auto* folder = new JobControlWindow(JobControlWindow::OpenFolder);
+    for (JobControlWindow* button : {open, folder}) {
+        button->setTarget(kind == 3 ? QString() : ui->pathinput->text(), QString());
+        button->setKind(kind);
+    }
+    table->setCellWidget(row, OpenColumn, open);
+    table->setCellWidget(row, FolderColumn, folder);
+
+    auto* share = new JobControlWindow(JobControlWindow::Share);
+    share->setTarget(path, QString());
+    connect(share, &JobControlWindow::ShareFilew, this, &filelistwindow::ShareFilew);
+    table->setCellWidget(row, ShareColumn, share);
+
+    auto* preview = new JobControlWindow(JobControlWindow::Preview);
+    preview->setRow(row);
+    preview->setTarget(path, QString());
+    if (kind == 4)
+        preview->setShowEnabled(false);
+    connect(preview, &JobControlWindow::ShowFilew, this, &filelistwindow::ShowFilew);
+    table->setCellWidget(row, PreviewColumn, preview);
+
+    auto* remove = new JobControlWindow(JobControlWindow::Delete);
+    remove->setRow(row);
+    connect(remove, &JobControlWindow::DeleteRow, this, &filelistwindow::delete_row);
+    table->setCellWidget(row, DeleteColumn, remove);
+
+    connect(progress, &ProgressWindow::setOutPut, folder, &JobControlWindow::setOutPut);
+    connect(progress, &ProgressWindow::setOutPut, open, &JobControlWindow::setOutPut);
+    connect(progress, &ProgressWindow::selectrow, this, &filelistwindow::select_row);
+}
+
+void filelistwindow::showEmptyOverlay(bool empty)
+{
+    ui->tablelistinfobt->setVisible(empty);
+    ui->tips->setVisible(empty);
+    ui->openfilef->setVisible(empty);
+}
+
+void filelistwindow::showMessage(const QString& text, bool connectLogin)
+{
+    delete messageWindow;
+    messageWindow = new MessageWindow(0, this);
+    messageWindow->setButtonMode(true, true);
+    messageWindow->setMessage(text);
+    if (connectLogin)
+        connect(messageWindow, &MessageWindow::showbuyW, this, &filelistwindow::ShowbuyWindow);
+    shadowWindow->raise();
+    shadowWindow->show();
+    messageWindow->exec();
+    shadowWindow->close();
+}
+
+void filelistwindow::setUserState(bool, bool ready)
+{
+    fontsReady = ready;
+}
+
+void filelistwindow::setlang(int newLang)
+{
+    if (newLang >= 1 && newLang <= 3) {
+        const bool small = newLang == 3;
+        const QString font = QStringLiteral("font: %1pt \"微软雅黑\";");
+        ui->tips->setStyleSheet(
+            font.arg(small ? 7 : 14) +
+            QStringLiteral(" color: rgb(28, 135, 246); background: transparent;"));
+        ui->outputtips->setStyleSheet(
+            font.arg(small ? 7 : 9) +
+            QStringLiteral(" color: rgb(8, 147, 54); background: transparent;"));
+        const QString buttonStyle =
+            font.arg(small ? 8 : 10) +
+            QStringLiteral(
+                " color: rgb(102, 102, 102); background-color: rgb(238, 238, 238); border: 0px;");
+        for (QWidget* widget :
+             {static_cast<QWidget*>(ui->clearall), static_cast<QWidget*>(ui->outputlb),
+              static_cast<QWidget*>(ui->openpathbt), static_cast<QWidget*>(ui->openfilebt2)})
+            widget->setStyleSheet(buttonStyle);
+    }
+    ui->retranslateUi(this);
+    lang = newLang;
+    if (optionPanel && kind >= 1 && kind <= 4)
+        optionPanel->setlang(newLang);
+}
+
+void filelistwindow::setOutputPath(const QString& path)
+{
+    ui->pathinput->setText(path);
+}
+
+void filelistwindow::on_pathinput_textChanged(const QString& text)
+{
+    emit updateoutputpath(text);
+}
+
+void filelistwindow::on_pathinput_editingFinished() {}
+
+void filelistwindow::sharefile() {}
+
+void filelistwindow::on_customContextMenuRequested(const QPoint&) {}
+
+void filelistwindow::reportListClick(const char* name) const
+{
+    reportClick(currentFunction(), std::string(), name, std::string());
+}
+
+QString filelistwindow::startFolder() const
+{
+    return ConvertSettings().text(ConvertText::OpenFilePath);
+}
+
+void filelistwindow::on_openfilebt2_clicked()
+{
+    reportListClick("添加文件");
+    const KindTraits* traits = traitsOf(kind);
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(startFolder());
+    if (traits)
+        dialog.setNameFilter(QLatin1String(traits->filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QStringList files;
+    for (const QString& file : dialog.selectedFiles())
+        files << QDir::toNativeSeparators(file);
+    ConvertSettings().setText(ConvertText::OpenFilePath, files.first());
+    addFiles(files);
+}
+
+void filelistwindow::on_tablelistinfobt_clicked()
+{
+    reportListClick("添加文件");
+    on_openfilebt2_clicked();
+}
+
+void filelistwindow::on_openpathbt_clicked()
+{
+    reportListClick("添加目录");
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(startFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString folder = dialog.selectedFiles().first();
+    if (!QFileInfo(folder).isDir())
+        return;
+    ConvertSettings().setText(ConvertText::OpenFilePath, QDir::toNativeSeparators(folder));
+    QStringList files;
+    appendFolderFiles(folder, files);
+    if (!files.isEmpty())
+        addFiles(files);
+}
+
+void filelistwindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void filelistwindow::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    addFiles(collectDroppedFiles(*event->mimeData()));
+}
+
+void filelistwindow::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    if (optionPanel) {
+        optionPanel->setGeometry(0, h - 120, w, 40);
+        ui->filelisttb->setGeometry(0, 30, w, h - 150);
+        ui->openfilef->setGeometry(0, 30, w, h - 150);
+    } else {
+        ui->filelisttb->setGeometry(0, 30, w, h - 110);
+        ui->openfilef->setGeometry(0, 30, w, h - 110);
+        ui->setframe->hide();
+    }
+    const int extra = w - 793;
+    for (int column = 0; column < ColumnCount; ++column)
+        ui->filelisttb->setColumnWidth(
+            column, static_cast<int>(kColumnShares[column] * extra + kColumnWidths[column]));
+    shadowWindow->setGeometry(0, 0, w + 202, h + 62);
+}
+
+void filelistwindow::on_fileviewbt_clicked()
+{
+    reportListClick("更改目录");
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setViewMode(QFileDialog::Detail);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString folder = dialog.selectedFiles().first();
+    if (outputFolderRefused(folder)) {
+        MessageWindow refusal(0, this);
+        refusal.setButtonMode(true, true);
+        refusal.setMessage(QStringLiteral("此目录下文件无法保存！\n请更换输出目录"));
+        refusal.exec();
+        folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    }
+    ui->pathinput->setText(QDir::toNativeSeparators(folder));
+}
+
+QStringList filelistwindow::batchOptions() const
+{
+    if (auto* pdf = qobject_cast<PdfsetWindow*>(optionPanel); pdf && kind == 2)
+        return runner::batchOptionList(runner::ConversionKind::Pdf,
+                                       [pdf](const QString& key) { return pdf->getValue(key); });
+    if (auto* image = qobject_cast<ImgsetWindow*>(optionPanel); image && kind == 3)
+        return runner::batchOptionList(runner::ConversionKind::Image, [image](const QString& key) {
+            return image->getValue(key);
+        });
+    return {};
+}
+
+void filelistwindow::on_beginconvert_clicked()
+{
+    reportListClick("批量转换");
+    QTableWidget* table = ui->filelisttb;
+    if (table->rowCount() == 0)
+        return;
+    const QString folder = ui->pathinput->text();
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    if ((kind == 2 || kind == 3 || kind == 8) && !fontsReady) {
+        showMessage(fontsNotReadyMessage(lang), false);
+        return;
+    }
+    const QStringList options = batchOptions();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (ProgressWindow* progress = progressAt(row))
+            progress->startBatch(options);
+    }
+}
+
+void filelistwindow::showFontsNotice()
+{
+    if (fontsReady || (kind != 2 && kind != 3))
+        return;
+    showMessage(fontsNotReadyMessage(lang), false);
+}
+
+void filelistwindow::removeRow(int row)
+{
+    QTableWidget* table = ui->filelisttb;
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (QWidget* cell = table->cellWidget(row, column)) {
+            table->removeCellWidget(row, column);
+            delete cell; // a row's progress cell ends its converter with it
+        }
+    }
+    table->removeRow(row);
+}
+
+void filelistwindow::delete_row(int row)
+{
+    QTableWidget* table = ui->filelisttb;
+    if (row < 0 || row >= table->rowCount())
+        return;
+    removeRow(row);
+    for (int i = 0; i < table->rowCount(); ++i) {
+        for (int column : {PreviewColumn, DeleteColumn}) {
+            if (auto* button = qobject_cast<JobControlWindow*>(table->cellWidget(i, column)))
+                button->setRow(i);
+        }
+        if (ProgressWindow* progress = progressAt(i))
+            progress->setRowIndex(i);
+    }
+    if (table->rowCount() == 0)
+        showEmptyOverlay(true);
+}
+
+void filelistwindow::select_row(int nRowID)
+{
+    ui->filelisttb->selectRow(nRowID);
+}
+
+void filelistwindow::on_clearall_clicked()
+{
+    reportListClick("清空文件列表");
+    while (ui->filelisttb->rowCount() > 0)
+        removeRow(0);
+    showEmptyOverlay(true);
+}
+
+void filelistwindow::ShareFilew(const QString& szFileName)
+{
+    if (QFileInfo(szFileName).size() > kShareLimit) {
+        showMessage(tooLargeToShareMessage(lang), true);
+        return;
+    }
+    // The share dialog belongs to the sharing service, which this build does not hold yet.
+}
+
+void filelistwindow::ShowFilew(const QString&, int)
+{
+    // The page preview belongs to the preview window, which this build does not hold yet.
+}
+
+void filelistwindow::ShowbuyWindow(int value)
+{
+    emit showbuyW(value);
+}
+
+void filelistwindow::updateSetting()
+{
+    settingWindow->loadSetting();
+    settingWindow->exec();
+    if (auto* panel = qobject_cast<DwfsetWindow*>(optionPanel))
+        panel->loadSetting();
+    else if (auto* pdf = qobject_cast<PdfsetWindow*>(optionPanel))
+        pdf->loadSetting();
+    else if (auto* image = qobject_cast<ImgsetWindow*>(optionPanel))
+        image->loadSetting();
+    else if (auto* dxf = qobject_cast<DxfsetWindow*>(optionPanel))
+        dxf->loadSetting();
+}

@@ -1,0 +1,55 @@
+#include "options/dxfsetwindow.h"
+
+#include "options/optiontables.h"
+#include "ui_dxfsetwindow.h"
+
+#include <QDebug>
+#include <QScopedValueRollback>
+
+namespace {
+constexpr ConvertOption kVersionKey = ConvertOption::DwgDxfVersion;
+constexpr int kVersionOption = 1;
+} // namespace
+
+DxfsetWindow::DxfsetWindow(QWidget* parent)
+    : OptionPanel(parent), ui(std::make_unique<Ui::DxfsetWindow>())
+{
+    ui->setupUi(this);
+    styleOptionLists(ui->frame, ArrowSet::Narrow);
+    if (!settingsFileExists())
+        storeIndex(kVersionKey, options::kDefaultVersion);
+    fillList(ui->outputversion, options::dwgDxfVersionList());
+    restoreStoredChoice();
+    ready = true;
+}
+
+DxfsetWindow::~DxfsetWindow() = default;
+
+void DxfsetWindow::restoreStoredChoice()
+{
+    const QScopedValueRollback<bool> restoring(ready, false);
+    ui->outputversion->setCurrentIndex(storedIndex(kVersionKey).value_or(0));
+}
+
+void DxfsetWindow::loadSetting()
+{
+    restoreStoredChoice();
+}
+
+void DxfsetWindow::on_outputversion_currentIndexChanged(int)
+{
+    saveOption(kVersionOption);
+}
+
+void DxfsetWindow::saveOption(int which)
+{
+    if (which != kVersionOption || !ready)
+        return;
+    storeIndex(kVersionKey, ui->outputversion->currentIndex());
+    qDebug() << "DWG/DXF output release:" << ui->outputversion->currentIndex();
+}
+
+void DxfsetWindow::setlang(int)
+{
+    ui->retranslateUi(this);
+}

@@ -1,0 +1,199 @@
+// Reads a DWG or DXF drawing and writes it again as DWG or DXF of a given release.
+//
+// usage: node cadio.mjs <source> <target> <release code, e.g. AC1018> <dwg|dxf>
+//
+// The caller chooses a release that this engine writes validly and a target path that
+// nobody else looks at (it publishes the file itself). Exit code 0 only when the target
+// was written and reads back; any other outcome prints one line on standard error.
+
+import fs from 'node:fs';
+import {
+  ACadVersion,
+  Color,
+  DwgReader,
+  DwgWriter,
+  DxfReader,
+  DxfReaderConfiguration,
+  DxfWriter,
+  Viewport,
+} from '@node-projects/acad-ts';
+
+class ConversionError extends Error {}
+
+const unicodeReleases = new Set(['AC1021', 'AC1024', 'AC1027', 'AC1032']);
+
+function fail(message) {
+  throw new ConversionError(message);
+}
+
+// Drawings of 2007 and later store text as Unicode whatever their code page says, but the
+// engine's DXF reader decodes them with the code page. Naming UTF-8 as the code page of
+// such a file lets it decode them as written.
+function asUnicodeDxf(bytes) {
+  const head = Buffer.from(bytes.subarray(0, Math.min(bytes.length, 65536))).toString('latin1');
+  const release = /\$ACADVER[\s\S]{1,16}?(AC\d{4})/.exec(head);
+  if (!release || !unicodeReleases.has(release[1])) return bytes;
+  const page = /(\$DWGCODEPAGE\r?\n\s*3\r?\n)([^\r\n]*)/.exec(head);
+  if (!page) return bytes;
+  const start = page.index + page[1].length;
+  const end = start + page[2].length;
+  return Buffer.concat([bytes.subarray(0, start), Buffer.from('UTF-8', 'latin1'), bytes.subarray(end)]);
+}
+
+function readDrawing(path) {
+  let bytes;
+  try {
+    bytes = fs.readFileSync(path);
+  } catch (error) {
+    fail(`cannot read ${path}: ${error.code === 'ENOENT' ? 'no such file' : error.message}`);
+  }
+  if (bytes.length === 0) fail(`${path} is empty`);
+  const signature = bytes.subarray(0, 6).toString('latin1');
+  try {
+    if (/^AC\d{4}$/.test(signature)) {
+      const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+      return DwgReader.readFromStream(buffer);
+    }
+    const text = asUnicodeDxf(bytes);
+    const configuration = new DxfReaderConfiguration();
+    configuration.createDefaults = true;
+    const data = new Uint8Array(text.buffer, text.byteOffset, text.byteLength);
+    return DxfReader.readFromStreamWithConfig(data, configuration);
+  } catch (error) {
+    fail(`${path} is not a readable drawing (${String(error.message ?? error).split('\n')[0]})`);
+  }
+}
+
+// Repairs the engine's writer would otherwise trip over: header references to table
+// entries that the source lacks, and viewports read without an ambient light colour.
+function repairForWriting(doc) {
+  const header = doc.header;
+  const references = [
+    ['currentLayerName', doc.layers, '0'],
+    ['currentLineTypeName', doc.lineTypes, 'ByLayer'],
+    ['currentTextStyleName', doc.textStyles, 'Standard'],
+    ['currentDimensionStyleName', doc.dimensionStyles, 'Standard'],
+  ];
+  for (const [property, table, fallback] of references) {
+    let name = null;
+    try {
+      name = header[property];
+    } catch {
+      name = null;
+    }
+    if (name == null || !table.contains(name)) header[property] = fallback;
+  }
+  for (const block of doc.blockRecords) {
+    for (const entity of block.entities) {
+      if (entity instanceof Viewport && entity.ambientLightColor == null) {
+        entity.ambientLightColor = Color.byLayer;
+      }
+    }
+  }
+}
+
+// Releases before 2007 store text in a code page, and the engine encodes only single-byte
+// pages. Writing every other character as \U+XXXX keeps such text readable in any of them.
+function escapeForCodePage(doc) {
+  const escape = (text) =>
+    text.replace(/[^\x00-\x7e]/gu, (character) => {
+      const code = character.codePointAt(0);
+      return code > 0xffff ? '?' : `\\U+${code.toString(16).toUpperCase().padStart(4, '0')}`;
+    });
+  for (const object of doc._cadObjects.values()) {
+    for (const key of Object.keys(object)) {
+      const value = object[key];
+      if (typeof value === 'string' && /[^\x00-\x7e]/.test(value)) object[key] = escape(value);
+    }
+  }
+  doc.header.codePage = 'ANSI_1252';
+}
+
+// The engine writes some points as one number where DXF wants all coordinates: a
+// viewport's UCS origin and axes and the points of extended data. The coordinates it left
+// out are added: zero, or the world axis for a viewport's UCS axes (viewports here never
+// carry a UCS of their own).
+const pointCodes = new Map([
+  [110, ['0.0', '0.0']],
+  [111, ['0.0', '0.0']],
+  [112, ['1.0', '0.0']],
+  [1010, ['0.0', '0.0']],
+  [1011, ['0.0', '0.0']],
+  [1012, ['0.0', '0.0']],
+  [1013, ['0.0', '0.0']],
+]);
+
+// Its viewports also come out with the view twist under the snap angle's code, the circle
+// zoom under the twist's, and the id under the status's code with no id at all.
+function repairDxf(text) {
+  const eol = text.includes('\r\n') ? '\r\n' : '\n';
+  const lines = text.split(eol);
+  const out = [];
+  let inViewport = false;
+  let twist = '0';
+  for (let i = 0; i + 1 < lines.length; i += 2) {
+    const code = Number(lines[i]);
+    if (code === 0) inViewport = false;
+    if (code === 100) inViewport = lines[i + 1].trim() === 'AcDbViewport';
+    if (inViewport && code === 68) {
+      out.push(lines[i], lines[i + 1], ' 69', lines[i + 1]); // on, stacked by id
+      continue;
+    }
+    if (inViewport && code === 50) {
+      twist = lines[i + 1];
+      out.push(lines[i], '0');
+      continue;
+    }
+    if (inViewport && code === 51) {
+      out.push(lines[i], twist);
+      continue;
+    }
+    out.push(lines[i], lines[i + 1]);
+    const missing = pointCodes.get(code);
+    if (missing && Number(lines[i + 2]) !== code + 10) {
+      if (code === 111 && Number(lines[i + 1]) === 0) out[out.length - 1] = '1.0';
+      out.push(String(code + 10), missing[0], String(code + 20), missing[1]);
+    }
+  }
+  if (lines.length % 2 === 1) out.push(lines[lines.length - 1]);
+  return out.join(eol);
+}
+
+function writeDrawing(doc, path, release, type) {
+  doc.header.version = ACadVersion[release];
+  if (!unicodeReleases.has(release)) escapeForCodePage(doc);
+  let bytes;
+  if (type === 'dwg') {
+    bytes = DwgWriter.writeToBuffer(doc);
+  } else {
+    const parts = [];
+    DxfWriter.writeToStream({ write: (text) => parts.push(text) }, doc, false);
+    bytes = Buffer.from(repairDxf(parts.join('')), 'utf8');
+  }
+  if (!bytes || bytes.length === 0) fail('the engine wrote nothing');
+  fs.writeFileSync(path, bytes);
+  // The engine's own reader catches a file that came out broken.
+  readDrawing(path);
+}
+
+function main(argv) {
+  const [source, target, release, type] = argv;
+  if (!target || !(release in ACadVersion) || !['dwg', 'dxf'].includes(type)) {
+    fail('usage: cadio.mjs <source> <target> <release code> <dwg|dxf>');
+  }
+  const doc = readDrawing(source);
+  repairForWriting(doc);
+  try {
+    writeDrawing(doc, target, release, type);
+  } catch (error) {
+    if (error instanceof ConversionError) throw error;
+    fail(`the drawing could not be written as ${type.toUpperCase()} ${release} (${String(error.message ?? error).split('\n')[0]})`);
+  }
+}
+
+try {
+  main(process.argv.slice(2));
+} catch (error) {
+  process.stderr.write(`${error instanceof ConversionError ? error.message : String(error.stack ?? error).split('\n')[0]}\n`);
+  process.exitCode = 1;
+}

@@ -1,0 +1,185 @@
+"""What every converter shares: failures, scratch folders, engines as child processes,
+progress files and publishing a result so that nobody ever sees half of it."""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+ENGINES = Path(__file__).resolve().parent
+TOOLS = ENGINES.parent
+NODE = shutil.which("node") or "/usr/bin/node"
+
+
+class ConversionError(Exception):
+    """A failure that ends the run with one line on standard error."""
+
+
+def fail(message):
+    raise ConversionError(message)
+
+
+def run_main(program, main, failure_code):
+    """Runs `main` and turns every failure into one line and the program's failure code."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(failure_code))
+    try:
+        main()
+    except ConversionError as error:
+        print(f"{program}: {error}", file=sys.stderr)
+        sys.exit(failure_code)
+    except SystemExit:
+        raise
+    except BaseException as error:  # a failure of ours must not look like success either
+        first = str(error).splitlines()[0] if str(error) else type(error).__name__
+        print(f"{program}: unexpected failure: {first}", file=sys.stderr)
+        sys.exit(failure_code)
+
+
+def check_source(path, extensions=None):
+    """Fails unless `path` is a non-empty readable file (with one of `extensions`)."""
+    source = Path(path)
+    if not source.is_file():
+        fail(f"cannot read {path}: no such file")
+    if not os.access(source, os.R_OK):
+        fail(f"cannot read {path}: permission denied")
+    if source.stat().st_size == 0:
+        fail(f"{path} is empty")
+    if extensions and source.suffix.lower() not in extensions:
+        fail(f"{path} is not a {' or '.join(e[1:].upper() for e in extensions)} file")
+    return source
+
+
+def check_target_folder(path):
+    """Fails unless the folder that is to hold `path` exists and can be written."""
+    folder = Path(path).parent
+    if not folder.is_dir():
+        fail(f"the output folder {folder} does not exist")
+    if not os.access(folder, os.W_OK | os.X_OK):
+        fail(f"the output folder {folder} cannot be written")
+    return Path(path)
+
+
+_runtime_folder = None
+
+
+def runtime_folder():
+    """The user's private runtime folder, made on first use. The slot gate and the viewer
+    link of the platform layer find the same folder."""
+    global _runtime_folder
+    if _runtime_folder is None:
+        _runtime_folder = _make_runtime_folder()
+    return _runtime_folder
+
+
+def _make_runtime_folder():
+    base = os.environ.get("XDG_RUNTIME_DIR")
+    if base and os.path.isdir(base):
+        folder = Path(base) / "plotwise"
+    else:
+        folder = Path(os.environ.get("TMPDIR") or "/tmp") / f"plotwise-{os.getuid()}"
+    folder.mkdir(mode=0o700, exist_ok=True)
+    info = folder.stat()
+    if info.st_uid != os.getuid() or info.st_mode & 0o077:
+        fail(f"the runtime folder {folder} is not private to this user")
+    return folder
+
+
+class Scratch:
+    """A private scratch folder for intermediate files, removed when the run ends."""
+
+    def __enter__(self):
+        self.path = Path(tempfile.mkdtemp(prefix="convert-", dir=runtime_folder()))
+        return self.path
+
+    def __exit__(self, *_):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    # A converter that is killed must not leave its engine running.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False):
+    """Runs an engine to its end. Its last line on standard error becomes the failure text,
+    after `what` unless the engine is one of ours and words its failures for the user."""
+    try:
+        completed = subprocess.run(
+            [str(a) for a in arguments],
+            stdin=subprocess.DEVNULL,
+            stdout=stdout if stdout is not None else subprocess.DEVNULL,
+            stderr=subprocess.PIPE,
+            preexec_fn=_die_with_parent,
+            env=env,
+            check=False,
+        )
+    except OSError as error:
+        fail(f"cannot start the engine for {what}: {error.strerror}")
+    if completed.returncode != 0:
+        lines = [line for line in completed.stderr.decode("utf-8", "replace").splitlines() if line.strip()]
+        detail = lines[-1].strip() if lines else f"exit code {completed.returncode}"
+        fail(detail if speaks_for_itself and lines else f"{what} failed: {detail}")
+    return completed
+
+
+def run_node(script, *arguments, what):
+    return run_engine([NODE, ENGINES / script, *arguments], what, speaks_for_itself=True)
+
+
+def require_output(path, what):
+    """An engine that exits cleanly but writes nothing has failed all the same."""
+    target = Path(path)
+    if not target.is_file() or target.stat().st_size == 0:
+        fail(f"{what} produced no output")
+    return target
+
+
+def publish(source, target):
+    """Moves a finished file to `target` in one step: before it, `target` does not exist."""
+    source, target = Path(source), Path(target)
+    check_target_folder(target)
+    try:
+        os.replace(source, target)
+        return
+    except OSError as error:
+        if error.errno != 18:  # EXDEV: the scratch folder lies on another file system
+            fail(f"cannot write {target}: {error.strerror}")
+    partial = None
+    try:
+        with tempfile.NamedTemporaryFile(dir=target.parent, prefix=f".{target.name}.", delete=False) as out:
+            partial = Path(out.name)
+            with open(source, "rb") as data:
+                shutil.copyfileobj(data, out, 1 << 20)
+        os.chmod(partial, 0o666 & ~_umask())
+        os.replace(partial, target)
+    except OSError as error:
+        if partial is not None:
+            partial.unlink(missing_ok=True)
+        fail(f"cannot write {target}: {error.strerror}")
+
+
+def _umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
+
+
+def write_progress(path, lines):
+    """Replaces a progress file at once, so that a reader never sees half of it."""
+    if not path:
+        return
+    target = Path(path)
+    try:
+        with tempfile.NamedTemporaryFile("w", dir=target.parent, prefix=f".{target.name}.", delete=False) as out:
+            out.write("".join(f"{line}\n" for line in lines))
+        os.replace(out.name, target)
+    except OSError:
+        pass  # progress is a courtesy: the exit code still tells the result

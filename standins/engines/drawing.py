@@ -1,0 +1,148 @@
+"""Opening a DWG or DXF drawing for drawing it, and drawing its pages with the chosen
+colours and layers. Shared by the PDF and DWF converters and the page viewer."""
+
+import contextlib
+import io
+import os
+from pathlib import Path
+
+import converter
+
+os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+if not os.environ.get("XDG_RUNTIME_DIR"):
+    os.environ["XDG_RUNTIME_DIR"] = str(converter.runtime_folder())
+
+with contextlib.redirect_stdout(io.StringIO()):  # the add-on announces its Qt binding
+    import ezdxf  # noqa: E402
+    from ezdxf import recover  # noqa: E402
+    from ezdxf.addons.drawing import Frontend, RenderContext  # noqa: E402
+    from ezdxf.addons.drawing import pyqt  # noqa: E402,F401
+
+WHITE = "#ffffff"
+BLACK = "#000000"
+
+
+def open_drawing(path, scratch):
+    """Reads a DWG or DXF file. A DWG is first turned into a DXF in the scratch folder."""
+    source = converter.check_source(path, {".dwg", ".dxf"})
+    with open(source, "rb") as data:
+        signature = data.read(6)
+    readable = source
+    if signature[:2] == b"AC" and signature[2:6].isdigit():
+        readable = Path(scratch) / "drawing.dxf"
+        converter.run_node("cadio.mjs", source, readable, "AC1032", "dxf", what="reading the drawing")
+        converter.require_output(readable, "reading the drawing")
+    try:
+        doc = ezdxf.readfile(str(readable))
+    except ezdxf.DXFStructureError:
+        # Files of other writers often bend the rules a little; the recovering reader
+        # takes them, and an empty result below tells a broken file from a bent one.
+        try:
+            doc, _ = recover.readfile(str(readable))
+        except (IOError, ezdxf.DXFStructureError, UnicodeDecodeError, ValueError) as error:
+            converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
+    except (IOError, UnicodeDecodeError, ValueError) as error:
+        converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
+    if not any(len(layout) > 0 for layout in doc.layouts):
+        converter.fail(f"{path} has nothing to draw")
+    _drop_zero_thickness(doc)
+    _mark_sheet_viewports(doc)
+    return doc
+
+
+def _mark_sheet_viewports(doc):
+    # The first viewport of a paper space is the sheet's own view and carries id 1; a
+    # writer that renumbered it would have it drawn as a window into the model space.
+    for layout in doc.layouts:
+        if layout.is_modelspace:
+            continue
+        viewports = list(layout.query("VIEWPORT"))
+        if viewports and all(viewport.dxf.id != 1 for viewport in viewports):
+            viewports[0].dxf.id = 1
+
+
+def _first_line(error):
+    text = str(error)
+    return text.splitlines()[0] if text else "damaged"
+
+
+def _drop_zero_thickness(doc):
+    # A thickness of 0 given explicitly sends the drawing add-on down its 3D path.
+    for entity in doc.entitydb.values():
+        dxf = getattr(entity, "dxf", None)
+        if dxf is not None and dxf.hasattr("thickness") and dxf.get("thickness") == 0:
+            dxf.discard("thickness")
+
+
+def layer_entries(doc):
+    """The drawing's layers in table order: (name, colour as RRGGBB, on)."""
+    entries = []
+    for layer in doc.layers:
+        rgb = layer.rgb or ezdxf.colors.aci2rgb(abs(layer.color) or 7)
+        entries.append((layer.dxf.name, "%02x%02x%02x" % tuple(rgb), layer.is_on() and not layer.is_frozen()))
+    return entries
+
+
+def pages(doc):
+    """The layouts that make pages: the model space, then every paper space with content."""
+    result = [doc.modelspace()]
+    for name in doc.layouts.names_in_taborder():
+        layout = doc.layouts.get(name)
+        if not layout.is_modelspace and len(layout) > 0 and any(e.dxftype() != "VIEWPORT" for e in layout):
+            result.append(layout)
+    return result
+
+
+def _grey(color):
+    red, green, blue = int(color[1:3], 16), int(color[3:5], 16), int(color[5:7], 16)
+    level = round(0.299 * red + 0.587 * green + 0.114 * blue)
+    return "#%02x%02x%02x%s" % (level, level, level, color[7:])
+
+
+class Look:
+    """How a page is drawn: background, colour policy and the layers to hide."""
+
+    def __init__(self, background=WHITE, color_policy="as_is", hidden_layers=()):
+        self.background = background
+        self.color_policy = color_policy
+        self.hidden_layers = {name.lower() for name in hidden_layers}
+
+    def ink(self):
+        return WHITE if self.background == BLACK else BLACK
+
+    def adjust(self, properties):
+        if properties.layer.lower() in self.hidden_layers:
+            properties.is_visible = False
+            return
+        if self.color_policy == "mono":
+            properties.color = self.ink() + properties.color[7:]
+        elif self.color_policy == "grayscale":
+            properties.color = _grey(properties.color)
+
+
+def draw_layout(doc, layout, backend, look):
+    """Draws one layout into an ezdxf drawing backend."""
+    context = RenderContext(doc)
+    frontend = Frontend(context, backend)
+    frontend.override_properties = lambda entity, properties: look.adjust(properties)
+    context.set_current_layout(layout)
+    context.current_layout_properties.set_colors(look.background)
+    frontend.draw_layout(layout, finalize=True, layout_properties=context.current_layout_properties)
+
+
+def content_rect(scene):
+    """What a page shows of a drawn scene: everything but construction lines and rays,
+    which reach to infinity (the whole scene when that leaves nothing)."""
+    from ezdxf.addons.drawing.pyqt import CorrespondingDXFEntity
+
+    rect = None
+    for item in scene.items():
+        if item.parentItem() is not None:
+            continue
+        entity = item.data(CorrespondingDXFEntity)
+        if entity is not None and entity.dxftype() in ("XLINE", "RAY"):
+            continue
+        bounds = item.sceneBoundingRect()
+        rect = bounds if rect is None else rect.united(bounds)
+    return rect if rect is not None and not rect.isEmpty() else scene.itemsBoundingRect()
+
