@@ -78,8 +78,12 @@ public:
         listen(QHostAddress::LocalHost);
         connect(this, &QTcpServer::newConnection, this, [this] {
             QTcpSocket* socket = nextPendingConnection();
+            // A request may arrive in pieces: answer once its head is complete.
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                const QByteArray request = socket->readAll();
+                QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+                socket->setProperty("request", request);
+                if (!request.contains("\r\n\r\n"))
+                    return;
                 requestLines << request.left(request.indexOf("\r\n"));
                 const QByteArray page = "<html><body style='background:#1aad19'>QQ</body></html>";
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
@@ -161,12 +165,17 @@ TEST(ScanLogin, ClosingTheQqPageReturnsToTheChooser)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return (dialog = window->findChild<WebLoginW*>()); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return showsScanPage(dialog); }, kWaitMs));
-    ASSERT_EQ(qq.requestLines.size(), 1);
-    EXPECT_TRUE(qq.requestLines[0].startsWith(
-        "GET /oauth2.0/show?which=Login&display=pc&client_id=101010&"));
-    EXPECT_TRUE(qq.requestLines[0].contains(
-        "&redirect_uri=" + QByteArray::fromStdString(service.server().baseUrl()) +
-        "/scanlogin/qqlogin?state=" + FakeAccountService::kScanTag));
+    // The page itself; the engine may ask for the site's icon too.
+    QList<QByteArray> pages;
+    for (const QByteArray& line : qq.requestLines) {
+        if (line.startsWith("GET /oauth2.0/show?"))
+            pages << line;
+    }
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].startsWith("GET /oauth2.0/show?which=Login&display=pc&client_id=101010&"));
+    EXPECT_TRUE(
+        pages[0].contains("&redirect_uri=" + QByteArray::fromStdString(service.server().baseUrl()) +
+                          "/scanlogin/qqlogin?state=" + FakeAccountService::kScanTag));
     EXPECT_FALSE(window->findChild<QPushButton*>("qqloginbt")->isEnabled());
 
     // Escape does not close the dialog; its close button ends the login window.
