@@ -4,6 +4,7 @@
 #include "account/accountglue.h"
 #include "account/wechatwnd.h"
 #include "fake_account_service.h"
+#include "qt_threads_skip.h"
 
 #include "options/convertsettings.h"
 #include "scratch/scratchfolder.h"
@@ -66,6 +67,7 @@ void logInOnce(AccountGlue& glue)
 
 TEST(AccountGlue, AutomaticLoginAfterARestartAndLogout)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     FakeAccountService service;
     service.install();
@@ -115,6 +117,7 @@ TEST(AccountGlue, AutomaticLoginAfterARestartAndLogout)
 
 TEST(AccountGlue, ARememberedScanLoginIsRestoredWithoutARequest)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     FakeAccountService service;
     service.install();
@@ -138,6 +141,7 @@ TEST(AccountGlue, ARememberedScanLoginIsRestoredWithoutARequest)
 
 TEST(AccountGlue, ProfileRefreshPresentsTheUserButAReplyAfterLogoutIsDropped)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     FakeAccountService service;
     service.install();
@@ -175,6 +179,7 @@ TEST(AccountGlue, ProfileRefreshPresentsTheUserButAReplyAfterLogoutIsDropped)
 
 TEST(AccountGlue, OnlineFilesOpenTheLinkTheServiceSigned)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     FakeAccountService service;
     service.install();

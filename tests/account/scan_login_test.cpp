@@ -8,6 +8,7 @@
 #include "account/webloginw.h"
 #include "account/wechatwnd.h"
 #include "fake_account_service.h"
+#include "qt_threads_skip.h"
 
 #include "options/convertsettings.h"
 #include "scratch/scratchfolder.h"
@@ -101,6 +102,7 @@ public:
 
 TEST(ScanLogin, WechatScanPaintsThePageAndLogsInAfterTheConfirmation)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     installWebEngine();
     FakeAccountService service;
@@ -137,6 +139,7 @@ TEST(ScanLogin, WechatScanPaintsThePageAndLogsInAfterTheConfirmation)
 
 TEST(ScanLogin, AFailedHeadImageDownloadLeavesNoPicture)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     FakeAccountService service;
     service.install();
@@ -153,6 +156,7 @@ TEST(ScanLogin, AFailedHeadImageDownloadLeavesNoPicture)
 
 TEST(ScanLogin, ClosingTheQqPageReturnsToTheChooser)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     installWebEngine();
     FakeAccountService service;
@@ -189,6 +193,7 @@ TEST(ScanLogin, ClosingTheQqPageReturnsToTheChooser)
 
 TEST(ScanLogin, TheHundredAndFirstFailedPollEndsTheScan)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     installWebEngine();
     FakeAccountService service;
@@ -214,6 +219,7 @@ TEST(ScanLogin, TheHundredAndFirstFailedPollEndsTheScan)
 
 TEST(ScanLogin, NoTagOrNoEngineShowsTheNetworkErrorLabel)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     FakeAccountService service;
     service.install();
