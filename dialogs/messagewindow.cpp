@@ -30,6 +30,9 @@ MessageWindow::MessageWindow(int /*mode*/, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::MessageWindow>())
 {
     ui->setupUi(this);
+    // The mask alone hides the native frame only where the system clips the frame with the
+    // window's region; window managers that decorate outside the client area need the hint.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     applyRoundedMask(this, kCornerRadius);
 
     closeTimer.setTimerType(Qt::PreciseTimer);

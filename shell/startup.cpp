@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "configfile.h"
+
 #include "shell/chrome.h"
 #include "shell/mainwindow.h"
 
@@ -56,7 +58,7 @@ void placeAndShow(MainWindow& window)
 
 bool firstRunGuideDue(int firstRunFlag, const QList<QByteArray>& arguments)
 {
-    if (firstRunFlag != kFirstRunDone)
+    if (firstRunFlag != ConfigFile::firstRunDone)
         return true;
     return !arguments.isEmpty() && arguments.first().compare("first", Qt::CaseInsensitive) == 0;
 }

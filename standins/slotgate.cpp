@@ -16,37 +16,41 @@
 
 namespace {
 
-int slotCount() {
-  if (const char* configured = std::getenv("PLOTWISE_ENGINE_SLOTS")) {
-    const int count = std::atoi(configured);
-    if (count > 0) {
-      return count;
+int slotCount()
+{
+    if (const char* configured = std::getenv("PLOTWISE_ENGINE_SLOTS")) {
+        const int count = std::atoi(configured);
+        if (count > 0) {
+            return count;
+        }
     }
-  }
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
-int failWith(const std::string& message) {
-  std::fprintf(stderr, "slotgate: %s\n", message.c_str());
-  return 1;
+int failWith(const std::string& message)
+{
+    std::fprintf(stderr, "slotgate: %s\n", message.c_str());
+    return 1;
 }
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-  if (argc < 2) {
-    return failWith("usage: slotgate <program> [<argument>...]");
-  }
-  std::string error;
-  const auto folder = platform::engineslot::runtimeFolder(error);
-  if (!folder) {
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        return failWith("usage: slotgate <program> [<argument>...]");
+    }
+    std::string error;
+    const auto folder = platform::engineslot::runtimeFolder(error);
+    if (!folder) {
+        return failWith(error);
+    }
+    const auto slot = platform::engineslot::acquire(*folder, slotCount(), error);
+    if (!slot) {
+        return failWith(error);
+    }
+    platform::engineslot::execHolding(*slot, std::vector<std::string>(argv + 1, argv + argc),
+                                      error);
     return failWith(error);
-  }
-  const auto slot = platform::engineslot::acquire(*folder, slotCount(), error);
-  if (!slot) {
-    return failWith(error);
-  }
-  platform::engineslot::execHolding(*slot, std::vector<std::string>(argv + 1, argv + argc), error);
-  return failWith(error);
 }

@@ -348,6 +348,10 @@ void SensorsTrackerImpl::init(bool strict)
     state.kit = kit::Kit::create(settings);
     if (!state.kit)
         CX_RAISE(trackerSource, "init", "sensors_analytics::Sdk::Init is failed");
+    // Records an earlier run staged (a crash among them, perhaps) are work that waits: the
+    // first upload of this run sends them, before anything new.
+    if (state.kit->hasStagedRecords())
+        ++state.pendingCount;
 
     if (m_edition != 0 && m_edition != 1)
         CX_RAISE(trackerSource, "toString", "Unknown edition [" + std::to_string(m_edition) + "]!");

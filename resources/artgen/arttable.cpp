@@ -21,6 +21,19 @@ QString cell(const QStringList& cells, int index)
 
 } // namespace
 
+bool hasHighDpiVariant(const Image& image)
+{
+    return image.destination == Destination::ProgramResources && image.frameCount == 1 &&
+           image.name.endsWith(QLatin1String(".png")) && image.size.width() <= 300 &&
+           image.size.height() <= 64;
+}
+
+QString highDpiName(const QString& name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return name.left(dot) + QLatin1String("@2x") + name.mid(dot);
+}
+
 QVector<NameExpansion> expandName(const QString& pattern, QString* error)
 {
     const int open = pattern.indexOf(QLatin1Char('{'));

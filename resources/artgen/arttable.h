@@ -47,6 +47,12 @@ struct ParseResult
     QStringList errors;
 };
 
+// Small program images (buttons, icons) also come at twice the size under "name@2x.png",
+// which Qt picks on screens scaled to 1.5 and more. Backgrounds, large pictures and frame
+// sequences scale up well enough and would only swell the program.
+bool hasHighDpiVariant(const Image& image);
+QString highDpiName(const QString& name);
+
 // Expands a name pattern into (name, state, frame, count) entries.
 //   "btn-min-{01:normal|02:hover|03:pressed}.png"  three states
 //   "startanimate/CAD_BOOT_{000..054}.png"          a 55-frame sequence

@@ -1216,7 +1216,7 @@ QImage blankCanvas(const QSize& size)
 
 } // namespace
 
-bool drawImage(const Toolkit& kit, const Image& image, QImage* out, QString* error)
+bool drawImage(const Toolkit& kit, const Image& image, QImage* out, QString* error, qreal scale)
 {
     const Drawer drawer = drawers().value(image.kind);
     if (!drawer) {
@@ -1229,10 +1229,11 @@ bool drawImage(const Toolkit& kit, const Image& image, QImage* out, QString* err
             return false;
         }
     }
-    QImage canvas = blankCanvas(image.size);
+    QImage canvas = blankCanvas(image.size * scale);
     QPainter painter(&canvas);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
     const bool ok = drawer(painter, kit, image, error);
     painter.end();
     *out = canvas;
@@ -1259,6 +1260,27 @@ bool drawAnimation(const Toolkit& kit, const Image& image, QVector<QImage>* fram
         frames->push_back(canvas);
     }
     return true;
+}
+
+const QStringList& knownOptions()
+{
+    static const QStringList keys = {
+        "align",     "arrowx",  "badge",   "band",  "bg",      "body",    "bold",
+        "border",    "danger",  "delay",   "fade",  "fg",      "frame",   "frames",
+        "glyphfg",   "glyphpx", "glyphx",  "hero",  "hoverbg", "hoverfg", "hue",
+        "inset",     "logo",    "mark",    "matte", "part",    "plate",   "pressedbg",
+        "pressedfg", "px",      "radius",  "ring",  "round",   "shadow",  "spinnerx",
+        "state",     "style",   "surface", "texty", "tone",    "x"};
+    return keys;
+}
+
+const QStringList& illustrationGlyphs()
+{
+    static const QStringList glyphs = {"architecture", "arrow_downward",  "arrow_upward",
+                                       "check",        "cloud",           "file_download",
+                                       "image",        "install_desktop", "note_add",
+                                       "person",       "picture_as_pdf",  "swap_horiz"};
+    return glyphs;
 }
 
 bool hasContent(const QImage& image)

@@ -77,7 +77,21 @@ int main(int argc, char* argv[])
         fail(error);
         return 1;
     }
-    const artwork::ParseResult tables = artwork::readTables(parser.value(tablesOption));
+    for (const QString& glyph : artwork::illustrationGlyphs()) {
+        if (!kit.hasGlyph(glyph)) {
+            fail(QStringLiteral("the icon font has no glyph \"%1\"").arg(glyph));
+            return 1;
+        }
+    }
+    artwork::ParseResult tables = artwork::readTables(parser.value(tablesOption));
+    for (const artwork::Image& image : tables.images) {
+        for (auto it = image.options.cbegin(); it != image.options.cend(); ++it) {
+            if (!artwork::knownOptions().contains(it.key()))
+                tables.errors
+                    << QStringLiteral("%1: unknown option \"%2\"").arg(image.source, it.key());
+        }
+    }
+    tables.errors.removeDuplicates();
     for (const QString& message : tables.errors)
         fail(message);
     if (!tables.errors.isEmpty())
@@ -86,6 +100,12 @@ int main(int argc, char* argv[])
     const QDir imagesDir(parser.value(imagesOption));
     const QDir skinDir(parser.value(skinOption));
     const QFileInfo qrcInfo(parser.value(qrcOption));
+    for (const QString& folder : {imagesDir.path(), skinDir.path(), qrcInfo.path()}) {
+        if (!QDir().mkpath(folder)) {
+            fail(QStringLiteral("cannot create %1").arg(folder));
+            return 1;
+        }
+    }
     QStringList qrcEntries;
     QStringList skinEntries;
     int failures = 0;
@@ -113,6 +133,20 @@ int main(int argc, char* argv[])
             if (ok && !drawn.save(path, "PNG")) {
                 error = QStringLiteral("cannot write %1").arg(path);
                 ok = false;
+            }
+            if (ok && artwork::hasHighDpiVariant(image)) {
+                const QString name = artwork::highDpiName(image.name);
+                const QString largePath = imagesDir.filePath(name);
+                QImage large;
+                ok = artwork::drawImage(kit, image, &large, &error, 2.0);
+                if (ok && !large.save(largePath, "PNG")) {
+                    error = QStringLiteral("cannot write %1").arg(largePath);
+                    ok = false;
+                }
+                if (ok)
+                    qrcEntries << QStringLiteral("    <file alias=\"%1\">%2</file>")
+                                      .arg(xmlEscaped(name),
+                                           xmlEscaped(qrcInfo.dir().relativeFilePath(largePath)));
             }
         }
         if (!ok) {
@@ -144,7 +178,7 @@ int main(int argc, char* argv[])
         fail(QStringLiteral("cannot write the resource list"));
         return 1;
     }
-    std::printf("artgen: %d program images, %d installer images\n", int(qrcEntries.size()),
-                int(skinEntries.size()));
+    std::printf("artgen: %d program images (with the @2x ones), %d installer images\n",
+                int(qrcEntries.size()), int(skinEntries.size()));
     return 0;
 }

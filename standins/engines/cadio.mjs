@@ -109,6 +109,56 @@ function escapeForCodePage(doc) {
   doc.header.codePage = 'ANSI_1252';
 }
 
+// The engine writes some points as one number where DXF wants all coordinates: a
+// viewport's UCS origin and axes and the points of extended data. The coordinates it left
+// out are added: zero, or the world axis for a viewport's UCS axes (viewports here never
+// carry a UCS of their own).
+const pointCodes = new Map([
+  [110, ['0.0', '0.0']],
+  [111, ['0.0', '0.0']],
+  [112, ['1.0', '0.0']],
+  [1010, ['0.0', '0.0']],
+  [1011, ['0.0', '0.0']],
+  [1012, ['0.0', '0.0']],
+  [1013, ['0.0', '0.0']],
+]);
+
+// Its viewports also come out with the view twist under the snap angle's code, the circle
+// zoom under the twist's, and the id under the status's code with no id at all.
+function repairDxf(text) {
+  const eol = text.includes('\r\n') ? '\r\n' : '\n';
+  const lines = text.split(eol);
+  const out = [];
+  let inViewport = false;
+  let twist = '0';
+  for (let i = 0; i + 1 < lines.length; i += 2) {
+    const code = Number(lines[i]);
+    if (code === 0) inViewport = false;
+    if (code === 100) inViewport = lines[i + 1].trim() === 'AcDbViewport';
+    if (inViewport && code === 68) {
+      out.push(lines[i], lines[i + 1], ' 69', lines[i + 1]); // on, stacked by id
+      continue;
+    }
+    if (inViewport && code === 50) {
+      twist = lines[i + 1];
+      out.push(lines[i], '0');
+      continue;
+    }
+    if (inViewport && code === 51) {
+      out.push(lines[i], twist);
+      continue;
+    }
+    out.push(lines[i], lines[i + 1]);
+    const missing = pointCodes.get(code);
+    if (missing && Number(lines[i + 2]) !== code + 10) {
+      if (code === 111 && Number(lines[i + 1]) === 0) out[out.length - 1] = '1.0';
+      out.push(String(code + 10), missing[0], String(code + 20), missing[1]);
+    }
+  }
+  if (lines.length % 2 === 1) out.push(lines[lines.length - 1]);
+  return out.join(eol);
+}
+
 function writeDrawing(doc, path, release, type) {
   doc.header.version = ACadVersion[release];
   if (!unicodeReleases.has(release)) escapeForCodePage(doc);
@@ -118,7 +168,7 @@ function writeDrawing(doc, path, release, type) {
   } else {
     const parts = [];
     DxfWriter.writeToStream({ write: (text) => parts.push(text) }, doc, false);
-    bytes = Buffer.from(parts.join(''), 'utf8');
+    bytes = Buffer.from(repairDxf(parts.join('')), 'utf8');
   }
   if (!bytes || bytes.length === 0) fail('the engine wrote nothing');
   fs.writeFileSync(path, bytes);

@@ -63,13 +63,24 @@ def check_target_folder(path):
     return Path(path)
 
 
+_runtime_folder = None
+
+
 def runtime_folder():
-    """The user's private runtime folder, made on first use."""
+    """The user's private runtime folder, made on first use. The slot gate and the viewer
+    link of the platform layer find the same folder."""
+    global _runtime_folder
+    if _runtime_folder is None:
+        _runtime_folder = _make_runtime_folder()
+    return _runtime_folder
+
+
+def _make_runtime_folder():
     base = os.environ.get("XDG_RUNTIME_DIR")
     if base and os.path.isdir(base):
         folder = Path(base) / "plotwise"
     else:
-        folder = Path(tempfile.gettempdir()) / f"plotwise-{os.getuid()}"
+        folder = Path(os.environ.get("TMPDIR") or "/tmp") / f"plotwise-{os.getuid()}"
     folder.mkdir(mode=0o700, exist_ok=True)
     info = folder.stat()
     if info.st_uid != os.getuid() or info.st_mode & 0o077:

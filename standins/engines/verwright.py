@@ -13,6 +13,57 @@ import releases
 FAILED = 3
 
 
+def is_dwg(path):
+    with open(path, "rb") as data:
+        head = data.read(6)
+    return head[:2] == b"AC" and head[2:].isdigit()
+
+
+def write_dxf_with_ezdxf(source, written, code):
+    """DXF to DXF of 2000 and later: ezdxf keeps every entity whole and writes text in the
+    code page of the release."""
+    import ezdxf
+    from ezdxf import recover
+
+    readable = source
+    try:
+        try:
+            doc = ezdxf.readfile(str(readable))
+        except ezdxf.DXFStructureError:
+            doc, _ = recover.readfile(str(readable))
+    except (IOError, ezdxf.DXFError, UnicodeDecodeError, ValueError) as error:
+        converter.fail(f"{source} is not a readable drawing ({str(error).splitlines()[0] if str(error) else 'damaged'})")
+    if not any(len(layout) > 0 for layout in doc.layouts):
+        converter.fail(f"{source} holds no drawing")
+    # Strings of binary DXF may hold line breaks, which text DXF writes as ^J.
+    for entity in doc.entitydb.values():
+        dxf = getattr(entity, "dxf", None)
+        if dxf is None:
+            continue
+        for key, value in dxf.all_existing_dxf_attribs().items():
+            if isinstance(value, str) and "\n" in value:
+                dxf.set(key, value.replace("\r", "").replace("\n", "^J"))
+    doc.dxfversion = code
+    try:
+        doc.saveas(str(written))
+    except (ezdxf.DXFError, ValueError, TypeError) as error:
+        converter.fail(f"the drawing could not be written as DXF {code} ({error})")
+    try:
+        ezdxf.readfile(str(written))  # what ezdxf cannot read back again is no result
+    except (IOError, ezdxf.DXFError, UnicodeDecodeError, ValueError) as error:
+        converter.fail(f"the drawing could not be written as DXF {code} ({error})")
+
+
+def check_dxf(path, code):
+    """A second reader's opinion of the DWG engine's DXF, which at times loses structure."""
+    import ezdxf
+
+    try:
+        ezdxf.readfile(str(path))
+    except (IOError, ezdxf.DXFError, UnicodeDecodeError, ValueError) as error:
+        converter.fail(f"the drawing could not be written as DXF {code} ({str(error).splitlines()[0]})")
+
+
 def main():
     arguments = sys.argv[1:]
     if len(arguments) not in (4, 5):
@@ -30,7 +81,17 @@ def main():
         converter.fail(reason)
     with converter.Scratch() as scratch:
         written = scratch / f"result.{target_type}"
-        converter.run_node("cadio.mjs", source, written, code, target_type, what="the conversion")
+        converted = False
+        if target_type == "dxf" and code >= "AC1015" and not is_dwg(source):
+            try:
+                write_dxf_with_ezdxf(source, written, code)
+                converted = True
+            except Exception:  # noqa: BLE001 - whatever stops ezdxf, the DWG engine gets its turn
+                written.unlink(missing_ok=True)
+        if not converted:
+            converter.run_node("cadio.mjs", source, written, code, target_type, what="the conversion")
+            if target_type == "dxf":
+                check_dxf(written, code)
         converter.require_output(written, "the conversion")
         converter.write_progress(state, ["step=2"])
         size = written.stat().st_size

@@ -99,9 +99,10 @@ TEST(MessageWindow, ClosesItselfFiveSecondsAfterConstruction)
     EXPECT_LT(elapsed.elapsed(), MessageWindow::kAutoCloseMs + 2000);
 }
 
-TEST(MessageWindow, IsMaskedToARoundedRectangle)
+TEST(MessageWindow, IsFramelessAndMaskedToARoundedRectangle)
 {
     MessageWindow window(0, nullptr);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     const QRegion mask = window.mask();
     EXPECT_EQ(window.size(), QSize(362, 222));
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));

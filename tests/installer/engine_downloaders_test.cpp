@@ -4,6 +4,7 @@
 #include <CMTCurlDownloader.h>
 #include <CWinDownloader.h>
 #include <InstallerConfig.h>
+#include <Timings.h>
 #include <loopback/server.h>
 
 #include <gtest/gtest.h>
@@ -251,6 +252,8 @@ TEST(MultiPartDownloader, FetchesALargeFileInTwoRanges)
 {
     curl_global_init(CURL_GLOBAL_ALL);
     useTestTimings();
+    // No stall limit of the short test timings here: only the first two ranges are asked.
+    Timings::current().stallSeconds = 60;
     const std::string package = packageBytes(25 * 1048576 + 1);
     const std::string md5 = md5Of(package);
     loopback::Server server;
@@ -267,6 +270,7 @@ TEST(MultiPartDownloader, FetchesALargeFileInTwoRanges)
             ranges.push_back(request.header("Range"));
     std::sort(ranges.begin(), ranges.end());
     EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=0-13107199", "bytes=13107200-26214400"}));
+    useTestTimings();
 }
 
 TEST(Downloaders, DestroyingOneMidTransferReturnsPromptly)

@@ -78,13 +78,33 @@ TEST_F(Artwork, EveryRowGaveAnImageOfItsSizeThatIsNotBlank)
     }
 }
 
+TEST_F(Artwork, SmallImagesComeAtTwiceTheSizeForScaledScreens)
+{
+    int variants = 0;
+    for (const artwork::Image& image : tables().images) {
+        if (!artwork::hasHighDpiVariant(image))
+            continue;
+        const QString path = ":/images/" + artwork::highDpiName(image.name);
+        const QImage large(path);
+        EXPECT_EQ(large.size(), image.size * 2) << qPrintable(path);
+        EXPECT_FALSE(isFlat(large)) << qPrintable(path);
+        ++variants;
+    }
+    EXPECT_GT(variants, 200);
+    EXPECT_EQ(artwork::highDpiName("guanbi .png"), "guanbi @2x.png");
+    EXPECT_EQ(artwork::highDpiName("usercenter/icon_tc1.png"), "usercenter/icon_tc1@2x.png");
+}
+
 TEST_F(Artwork, TheResourcesHoldExactlyTheProgramImages)
 {
     QSet<QString> expected;
     QSet<QString> expectedSkin;
-    for (const artwork::Image& image : tables().images)
+    for (const artwork::Image& image : tables().images) {
         (image.destination == artwork::Destination::InstallerSkin ? expectedSkin : expected)
             << image.name;
+        if (artwork::hasHighDpiVariant(image))
+            expected << artwork::highDpiName(image.name);
+    }
 
     QSet<QString> compiled;
     QDirIterator it(":/images", QDir::Files, QDirIterator::Subdirectories);

@@ -62,7 +62,7 @@ TEST(ArchiveUnpack, DamagedOrForeignFilesFail)
     const QString pack = dir.filePath("pack.7z");
     QByteArray noise(300000, '\0');
     for (int i = 0; i < noise.size(); ++i)
-        noise[i] = char((i * 7919) >> 3);
+        noise[i] = char((static_cast<unsigned>(i) * 7919u) >> 3);
     ASSERT_TRUE(write7z(pack, {{"big.bin", noise}}));
     QByteArray bytes = readAll(pack);
     QFile truncated(dir.filePath("cut.7z"));

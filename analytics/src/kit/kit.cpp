@@ -5,6 +5,7 @@
 #include <platform/filelock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -68,8 +69,12 @@ void OwnedMutex::lock()
 
 bool OwnedMutex::tryLockFor(std::chrono::milliseconds wait)
 {
-    if (!m_mutex.try_lock_for(wait))
-        return false;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!m_mutex.try_lock()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (m_depth++ == 0)
         m_owner.store(std::this_thread::get_id());
     return true;
@@ -408,6 +413,13 @@ void Kit::shutdown()
         return;
     if (appendToStaging(m_queue, stagingLockWait))
         m_queue.clear();
+}
+
+bool Kit::hasStagedRecords() const
+{
+    std::error_code error;
+    return !m_settings.stagingPath.empty() &&
+           std::filesystem::file_size(m_settings.stagingPath, error) > 0 && !error;
 }
 
 std::size_t Kit::queueSize()

@@ -16,9 +16,10 @@ namespace platform::engineslot {
 std::optional<std::filesystem::path> runtimeFolder(std::string& error);
 
 // A held slot. The lock stays held across `execHolding` and ends with the process.
-struct Slot {
-  int descriptor = -1;
-  int index = -1;
+struct Slot
+{
+    int descriptor = -1;
+    int index = -1;
 };
 
 // Takes a free slot among `count`, waiting as long as all are taken. Waiters queue on one

@@ -15,6 +15,7 @@
 #include <QSystemTrayIcon>
 
 #include <array>
+#include <memory>
 
 namespace Ui {
 class MainWindow;
@@ -107,7 +108,7 @@ private:
     // A job handed over by the command line or a second instance.
     void takeJob(int kind, const QString& path);
 
-    Ui::MainWindow* ui;
+    std::unique_ptr<Ui::MainWindow> ui;
     bool m_leftButtonDown = false;
     ResizeZone m_resizeZone = ResizeZone::None;
     QPoint m_dragOffset;

@@ -17,5 +17,3 @@ void placeAndShow(MainWindow& window);
 // True when the first-run guide is due: it has never been shown, or the first argument asks
 // for it again.
 bool firstRunGuideDue(int firstRunFlag, const QList<QByteArray>& arguments);
-
-inline constexpr int kFirstRunDone = 102;

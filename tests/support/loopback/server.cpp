@@ -278,13 +278,10 @@ Server::Server(Tls tls) : d(std::make_unique<Impl>())
     d->port = d->http->bind_to_any_port("127.0.0.1");
     if (d->port <= 0)
         throw std::runtime_error("loopback: cannot bind a port");
-    // The socket listens from here on; connections made before the loop runs wait in its
-    // backlog, so no handshake with the thread is needed.
     d->listener = std::thread([http = d->http.get()] { http->listen_after_bind(); });
-    // A stop() that comes before the loop runs would be lost and leave the loop running for
-    // ever, so wait until it runs.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!d->http->is_running() && std::chrono::steady_clock::now() < deadline)
+    // The library's stop() does nothing until its loop runs, and offers no signal for that:
+    // wait here, so that a server stopped at once does not leave its loop running.
+    while (!d->http->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

@@ -3,7 +3,7 @@
 //
 //   "Plotwise"               appends its arguments to $SCRIPTED_STARTED_FILE and exits 0,
 //                            after $SCRIPTED_LINGER_MS milliseconds when that is set;
-//   "MlPlotwise_un_asa.exe"  runs the script in $SCRIPTED_UNINSTALLER_SCRIPT;
+//   "Ml..._un_asa.exe"       runs the script in $SCRIPTED_UNINSTALLER_SCRIPT;
 //   any other name           runs the script in $SCRIPTED_PACKAGE_SCRIPT.
 //
 // Without a script it prints "State=Success". Script lines, one command each:
@@ -14,6 +14,7 @@
 //   args FILE       one line per argument into FILE
 //   install         makes the folder of -instdir= with Plotwise and uninst.ep (copies of
 //                   this program) in it
+//   reportpaths     says InstPath=, ExePath= and UninstEp= for that folder
 //   exit CODE       ends with CODE
 //   crash           ends by a signal
 // The script ends with exit code 0 when no exit line comes.
@@ -87,6 +88,12 @@ int runScript(const char* scriptVariable, const std::vector<std::string>& argume
             const fs::path self = fs::canonical("/proc/self/exe");
             fs::copy_file(self, folder / "Plotwise", fs::copy_options::overwrite_existing);
             fs::copy_file(self, folder / "uninst.ep", fs::copy_options::overwrite_existing);
+        } else if (command == "reportpaths") {
+            const fs::path folder = argumentValue(arguments, "-instdir=");
+            std::cout << "InstPath=" << folder.string() << "\n"
+                      << "ExePath=" << (folder / "Plotwise").string() << "\n"
+                      << "UninstEp=" << (folder / "uninst.ep").string() << "\n"
+                      << std::flush;
         } else if (command == "exit") {
             return std::stoi(rest);
         } else if (command == "crash") {
@@ -115,7 +122,10 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(linger)));
         return 0;
     }
-    if (name == "MlPlotwise_un_asa.exe")
+    const std::string uninstallerSuffix = "_un_asa.exe";
+    if (name.rfind("Ml", 0) == 0 && name.size() > uninstallerSuffix.size() &&
+        name.compare(name.size() - uninstallerSuffix.size(), uninstallerSuffix.size(),
+                     uninstallerSuffix) == 0)
         return runScript("SCRIPTED_UNINSTALLER_SCRIPT", arguments);
     return runScript("SCRIPTED_PACKAGE_SCRIPT", arguments);
 }

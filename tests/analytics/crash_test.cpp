@@ -1,0 +1,71 @@
+// A real crash of a real program reaches the collector exactly once, whether the collector
+// is up at the crash or only at the next start.
+#include <collector.h>
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+using namespace testing_collector;
+
+namespace {
+
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizerOwnsFaults = true; // its own fault handler replaces the crash filter
+#else
+constexpr bool sanitizerOwnsFaults = false;
+#endif
+
+QProcess::ExitStatus runProgram(const std::string& url, const char* mode)
+{
+    QProcess program;
+    program.start(QStringLiteral(CRASHING_PROGRAM),
+                  {QString::fromStdString(url), QString::fromLatin1(mode)});
+    EXPECT_TRUE(program.waitForFinished(30000));
+    return program.exitStatus();
+}
+
+int crashReports(const loopback::Server& server)
+{
+    int count = 0;
+    for (const Json::Value& event : receivedEvents(server))
+        count += event["event"].asString() == "AppCrashed";
+    return count;
+}
+
+} // namespace
+
+TEST(CrashReport, SentAtOnceWhenTheCollectorIsUp)
+{
+    if (sanitizerOwnsFaults)
+        GTEST_SKIP() << "a sanitizer build handles faults itself";
+    ScratchHome home;
+    loopback::Server server;
+    server.setReply("/sa", loopback::Reply());
+    EXPECT_EQ(runProgram(server.url("/sa"), "crash"), QProcess::CrashExit);
+    EXPECT_EQ(crashReports(server), 1);
+    const auto events = receivedEvents(server);
+    ASSERT_FALSE(events.empty());
+    EXPECT_NE(events.back()["properties"]["app_crashed_reason"].asString().find("SIGSEGV"),
+              std::string::npos);
+    EXPECT_EQ(runProgram(server.url("/sa"), "quiet"), QProcess::NormalExit);
+    EXPECT_EQ(crashReports(server), 1);
+}
+
+TEST(CrashReport, StagedWhenTheCollectorIsDownAndSentAtTheNextStart)
+{
+    if (sanitizerOwnsFaults)
+        GTEST_SKIP() << "a sanitizer build handles faults itself";
+    ScratchHome home;
+    loopback::Server server;
+    loopback::Reply down;
+    down.status = 503;
+    server.setReply("/sa", down);
+    EXPECT_EQ(runProgram(server.url("/sa"), "crash"), QProcess::CrashExit);
+    server.clearRequests();
+    server.setReply("/sa", loopback::Reply());
+    EXPECT_EQ(runProgram(server.url("/sa"), "quiet"), QProcess::NormalExit);
+    EXPECT_EQ(crashReports(server), 1);
+    EXPECT_EQ(runProgram(server.url("/sa"), "quiet"), QProcess::NormalExit);
+    EXPECT_EQ(crashReports(server), 1);
+}

@@ -1,0 +1,346 @@
+// The converters convert the sample drawing for real, and fail cleanly on bad input.
+
+#include "standin_runs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace standins_test;
+
+namespace {
+
+constexpr int kVersionFailed = 3;
+constexpr int kFailed = 1;
+constexpr int kRendered = 2;
+
+QString ascii(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A page of a PDF as RGB pixels, through an independent renderer.
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    QByteArray rgb;
+    int count(const std::function<bool(int, int, int)>& wanted) const
+    {
+        int found = 0;
+        for (int at = 0; at + 2 < rgb.size(); at += 3) {
+            found +=
+                wanted(static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
+                       static_cast<unsigned char>(rgb[at + 2]))
+                    ? 1
+                    : 0;
+        }
+        return found;
+    }
+};
+
+Picture renderPage(const QString& pdf, int page, const QString& scratch)
+{
+    const QString base = scratch + "/page";
+    const Outcome rendered = run("pdftoppm", {"-r", "30", "-f", QString::number(page), "-l",
+                                              QString::number(page), "-singlefile", pdf, base});
+    Picture picture;
+    const QByteArray data = readFile(base + ".ppm");
+    const QRegularExpression header(R"(^P6\s+(\d+)\s+(\d+)\s+255\s)");
+    const auto match = header.match(QString::fromLatin1(data.left(64)));
+    if (rendered.exitCode != 0 || !match.hasMatch()) {
+        return picture;
+    }
+    picture.width = match.captured(1).toInt();
+    picture.height = match.captured(2).toInt();
+    picture.rgb = data.mid(match.capturedLength());
+    return picture;
+}
+
+bool isMagenta(int red, int green, int blue)
+{
+    return red > 180 && blue > 180 && green < 90;
+}
+
+class ConvertersTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir scratch;
+    QString path(const QString& name) const { return scratch.filePath(name); }
+
+    // The sample through the PDF converter with the options a row passes.
+    Outcome drawPdf(const QString& target, const QStringList& options)
+    {
+        QStringList arguments{samplePath("sample.dwg"), target};
+        arguments << options
+                  << QStringList{"--solid_hatches_type", "drawing", "--default_font", "simsun.ttc"};
+        return run(toolPath("sheetpress.exe"), arguments);
+    }
+};
+
+TEST_F(ConvertersTest, VersionConversionWritesTheReleasesItCanAndRefusesTheOthers)
+{
+    struct Case
+    {
+        QString source, release, type, expectedCode; // an empty code: the release is refused
+    };
+    const QList<Case> cases{
+        {"sample.dxf", "ACAD2007", "dwg", "AC1018"}, // 2007 has no valid writer: 2004 opens there
+        {"sample.dxf", "ACAD2018", "dwg", "AC1032"}, {"sample.dwg", "ACAD14", "dwg", "AC1014"},
+        {"sample.dwg", "ACAD2000", "dxf", "AC1015"}, {"sample.dxf", "ACAD2010", "dxf", "AC1024"},
+        {"sample.dwg", "DWG2DXF", "dxf", "AC1032"}, // a direction keeps the drawing's release
+        {"sample.dxf", "DXF2DWG", "dwg", "AC1032"},  {"sample.dxf", "ACAD12", "dwg", ""},
+        {"sample.dwg", "ACAD9", "dxf", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.source + " " + c.release + " " + c.type).toStdString());
+        const QString target = path("out." + c.type);
+        const QString state = path("state.ini");
+        QFile::remove(target);
+        const Outcome converted = run(toolPath("verwright.exe"),
+                                      {samplePath(c.source), target, c.release, c.type, state});
+        if (c.expectedCode.isEmpty()) {
+            EXPECT_EQ(converted.exitCode, kVersionFailed);
+            EXPECT_FALSE(QFile::exists(target));
+            EXPECT_TRUE(ascii(converted.standardError).contains("cannot be written"))
+                << converted.standardError.data();
+            continue;
+        }
+        ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        const QByteArray result = readFile(target);
+        if (c.type == "dwg") {
+            EXPECT_EQ(result.left(6), c.expectedCode.toLatin1());
+        } else {
+            EXPECT_TRUE(QRegularExpression(R"(\$ACADVER\r?\n\s*1\r?\n)" + c.expectedCode)
+                            .match(ascii(result))
+                            .hasMatch());
+        }
+        const QString progress = ascii(readFile(state));
+        EXPECT_TRUE(progress.contains("step=3")) << progress.toStdString();
+        EXPECT_TRUE(progress.contains(QString("filesize=%1").arg(result.size())))
+            << progress.toStdString();
+    }
+}
+
+TEST_F(ConvertersTest, ConvertedDrawingsKeepLayersAndText)
+{
+    // Through DWG 2018 and back to DXF: names and Chinese text survive both engines.
+    ASSERT_EQ(
+        run(toolPath("verwright.exe"), {samplePath("sample.dxf"), path("a.dwg"), "ACAD2018", "dwg"})
+            .exitCode,
+        0);
+    ASSERT_EQ(
+        run(toolPath("verwright.exe"), {path("a.dwg"), path("b.dxf"), "ACAD2018", "dxf"}).exitCode,
+        0);
+    const QString back = QString::fromUtf8(readFile(path("b.dxf")));
+    for (const char* expected : {"Walls", "Furniture", "标注", "Plotwise sample", "一层平面图"}) {
+        EXPECT_TRUE(back.contains(QString::fromUtf8(expected))) << expected;
+    }
+}
+
+TEST_F(ConvertersTest, PdfHonoursPaperBackgroundColourPolicyAndLayers)
+{
+    const QStringList paper{"--geom_dpi", "100", "--paper", "1024,768"};
+    ASSERT_EQ(drawPdf(path("all.pdf"),
+                      paper + QStringList{"--color_policy", "as_is", "--background", "black"})
+                  .exitCode,
+              0);
+    const Outcome info = run("pdfinfo", {path("all.pdf")});
+    EXPECT_TRUE(ascii(info.standardOutput).contains(QRegularExpression(R"(Pages:\s+2\b)")));
+    EXPECT_TRUE(ascii(info.standardOutput).contains("737 x 553 pts")) << info.standardOutput.data();
+
+    const Picture all = renderPage(path("all.pdf"), 1, scratch.path());
+    ASSERT_GT(all.width, 0);
+    EXPECT_EQ(all.count([](int r, int g, int b) { return r < 10 && g < 10 && b < 10; }) * 10 >
+                  all.width * all.height * 8,
+              true)
+        << "a black background";
+    EXPECT_GT(all.count(isMagenta), 20) << "the Chinese text on its magenta layer";
+
+    ASSERT_EQ(drawPdf(path("some.pdf"),
+                      paper + QStringList{"--background", "white", "--layers", "Walls,Doors"})
+                  .exitCode,
+              0);
+    const Picture some = renderPage(path("some.pdf"), 1, scratch.path());
+    EXPECT_EQ(some.count(isMagenta), 0) << "the text layer is left out";
+    EXPECT_GT(some.count([](int r, int g, int b) { return r > 180 && g < 90 && b < 90; }), 20)
+        << "red walls stay";
+
+    ASSERT_EQ(drawPdf(path("mono.pdf"),
+                      paper + QStringList{"--color_policy", "mono", "--background", "white"})
+                  .exitCode,
+              0);
+    const Picture mono = renderPage(path("mono.pdf"), 1, scratch.path());
+    EXPECT_EQ(mono.count([](int r, int g, int b) { return r != g || g != b; }), 0)
+        << "no colour left";
+    EXPECT_GT(mono.count([](int r, int, int) { return r < 100; }), 50)
+        << "but the drawing is there";
+}
+
+TEST_F(ConvertersTest, ImagesOfEveryTypeWithPageProgress)
+{
+    ASSERT_EQ(drawPdf(path("pages.pdf"), {"--paper", "1280,720", "--background", "white"}).exitCode,
+              0);
+    const QMap<QString, QByteArray> signatures{
+        {"png", "\x89PNG"},          {"jpg", "\xFF\xD8\xFF"}, {"bmp", "BM"},  {"tiff", "II*"},
+        {"wmf", "\xD7\xCD\xC6\x9A"}, {"gif", "GIF8"},         {"svg", "<svg"}};
+    for (auto it = signatures.cbegin(); it != signatures.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QString folder = path("images-" + it.key());
+        QDir().mkpath(folder);
+        QStringList arguments{"-a", path("pages.state")};
+        if (it.key() != "svg") {
+            arguments << "-B"
+                      << "1000";
+        }
+        arguments << "-w"
+                  << "1280"
+                  << "-h"
+                  << "720"
+                  << "-o" << folder + "/%d." + it.key() << path("pages.pdf");
+        const Outcome rendered = run(toolPath("mudraw.exe"), arguments);
+        ASSERT_EQ(rendered.exitCode, kRendered) << rendered.standardError.data();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+        for (const char* page : {"/1.", "/2."}) {
+            EXPECT_TRUE(readFile(folder + page + it.key()).startsWith(it.value()));
+        }
+        const QString progress = ascii(readFile(path("pages.state")));
+        EXPECT_TRUE(progress.contains("currpage=2") && progress.contains("totalpage=2"))
+            << progress.toStdString();
+        if (it.key() == "png") {
+            const QByteArray header = readFile(folder + "/1.png").mid(16, 8);
+            EXPECT_EQ(header, QByteArray::fromHex("00000500000002d0")); // 1280 x 720
+        }
+    }
+}
+
+TEST_F(ConvertersTest, PdfBackToADrawingOfTheChosenRelease)
+{
+    ASSERT_EQ(drawPdf(path("plan.pdf"), {"--paper", "1280,720"}).exitCode, 0);
+    const Outcome traced = run(toolPath("tracewright.exe"), {path("plan.pdf"), path("plan.dxf")});
+    ASSERT_EQ(traced.exitCode, 0) << traced.standardError.data();
+    const QString dxf = ascii(readFile(path("plan.dxf")));
+    EXPECT_GT(dxf.count(QRegularExpression(R"(\n\s*0\r?\n(LINE|SPLINE|POLYLINE)\r?\n)")), 10);
+    const Outcome versioned =
+        run(toolPath("verwright.exe"),
+            {path("plan.dxf"), path("plan.dwg"), "ACAD2007", "dwg", path("plan.state")});
+    ASSERT_EQ(versioned.exitCode, 0) << versioned.standardError.data();
+    EXPECT_EQ(readFile(path("plan.dwg")).left(6), "AC1018");
+}
+
+TEST_F(ConvertersTest, DwfCarriesGeometryAndColours)
+{
+    const Outcome written =
+        run(toolPath("plotweaver.exe"), {samplePath("sample.dwg"), path("plan.dwf"), "A4"});
+    ASSERT_EQ(written.exitCode, 0) << written.standardError.data();
+    const QString dwf = ascii(readFile(path("plan.dwf")));
+    EXPECT_TRUE(dwf.startsWith("(DWF V00.55)\n(View 0,0 "));
+    EXPECT_TRUE(dwf.endsWith("(EndOfDWF)\n"));
+    EXPECT_TRUE(dwf.contains("(Color 255,0,0,255)")) << "the red walls";
+    EXPECT_TRUE(dwf.contains("(Color 0,0,255,255)")) << "the blue furniture";
+    EXPECT_GT(dwf.count(QRegularExpression("\nP \\d+ ")), 20);
+}
+
+TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
+{
+    const QByteArray sample = readFile(samplePath("sample.dwg"));
+    QByteArray noise(20000, '\0');
+    QRandomGenerator random(7);
+    for (auto& byte : noise) {
+        byte = static_cast<char>(random.bounded(256));
+    }
+    writeFile(path("empty.dwg"), {});
+    writeFile(path("cut.dwg"), sample.left(2000));
+    writeFile(path("noise.dwg"), noise);
+    writeFile(path("empty.pdf"), {});
+    writeFile(path("noise.pdf"), noise);
+    // A valid PDF whose page is blank: the tracer's engine writes an empty drawing for it.
+    writeFile(path("blank.pdf"), "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                 "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                 "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+                                 "trailer<</Root 1 0 R>>\n%%EOF\n");
+    QFile::copy(samplePath("sample.dwg"), path("good.dwg"));
+    ASSERT_EQ(drawPdf(path("good.pdf"), {}).exitCode, 0);
+
+    struct Program
+    {
+        QString name, target;
+        int failure;
+        QStringList (*arguments)(const QString& source, const QString& target);
+        QStringList sources;
+    };
+    const QList<Program> programs{
+        {"verwright.exe",
+         "out.dwg",
+         kVersionFailed,
+         [](const QString& s, const QString& t) {
+             return QStringList{s, t, "ACAD2004", "dwg"};
+         },
+         {"missing.dwg", "empty.dwg", "cut.dwg", "noise.dwg"}},
+        {"sheetpress.exe",
+         "out.pdf",
+         kFailed,
+         [](const QString& s, const QString& t) {
+             return QStringList{s, t};
+         },
+         {"missing.dwg", "empty.dwg", "cut.dwg", "noise.dwg"}},
+        {"plotweaver.exe",
+         "out.dwf",
+         kFailed,
+         [](const QString& s, const QString& t) {
+             return QStringList{s, t, "A4"};
+         },
+         {"missing.dwg", "empty.dwg", "cut.dwg", "noise.dwg"}},
+        {"tracewright.exe",
+         "out.dxf",
+         kFailed,
+         [](const QString& s, const QString& t) {
+             return QStringList{s, t};
+         },
+         {"missing.pdf", "empty.pdf", "noise.pdf", "blank.pdf"}},
+        {"mudraw.exe",
+         "img/%d.png",
+         kFailed,
+         [](const QString& s, const QString& t) {
+             return QStringList{"-a", s + ".state", "-o", t, s};
+         },
+         {"missing.pdf", "empty.pdf", "noise.pdf"}},
+    };
+    QDir().mkpath(path("img"));
+    for (const auto& program : programs) {
+        QStringList cases = program.sources;
+        cases << "unwritable"; // a good source into a folder that cannot be written
+        for (const QString& source : cases) {
+            SCOPED_TRACE((program.name + " " + source).toStdString());
+            const bool unwritable = source == "unwritable";
+            const QString input =
+                unwritable ? path(program.name == "tracewright.exe" || program.name == "mudraw.exe"
+                                      ? "good.pdf"
+                                      : "good.dwg")
+                           : path(source);
+            const QString target =
+                unwritable ? "/proc/" + QFileInfo(program.target).fileName() : path(program.target);
+            const QByteArray before = readFile(input);
+            const Outcome failed = run(toolPath(program.name), program.arguments(input, target));
+            EXPECT_EQ(failed.exitCode, program.failure);
+            EXPECT_FALSE(failed.crashed);
+            const QStringList lines = ascii(failed.standardError).split('\n', Qt::SkipEmptyParts);
+            EXPECT_EQ(lines.size(), 1) << failed.standardError.data();
+            EXPECT_EQ(readFile(input), before) << "the source is untouched";
+            EXPECT_FALSE(QFile::exists(path(program.target))) << "no partial result";
+            EXPECT_TRUE(QDir(path("img")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+    }
+}
+
+} // namespace
