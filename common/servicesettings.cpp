@@ -229,6 +229,7 @@ void ServiceSettings::load(std::string_view defaultsContent, const std::filesyst
         secrets_[indexOf(entry.which)] = value("Secrets", entry.key);
     for (const auto& entry : identifierTable)
         identifiers_[indexOf(entry.which)] = value("Identifiers", entry.key);
+    publisherCertificates_ = value("Trust", "publisherCertificates");
 }
 
 std::string ServiceSettings::host(Host role) const
@@ -292,6 +293,26 @@ std::string_view ServiceSettings::keyOf(Host role)
 bool ServiceSettings::requiresHttps(Host role)
 {
     return hostTable[indexOf(role)].httpsOnly;
+}
+
+std::vector<std::filesystem::path> ServiceSettings::publisherCertificates() const
+{
+    std::vector<std::filesystem::path> files;
+    std::string_view rest = publisherCertificates_;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        std::string_view name = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front())))
+            name.remove_prefix(1);
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+            name.remove_suffix(1);
+        if (name.empty())
+            continue;
+        std::filesystem::path file{std::string(name)};
+        files.push_back(file.is_absolute() ? file : platform::folders::executableDir() / file);
+    }
+    return files;
 }
 
 } // namespace services

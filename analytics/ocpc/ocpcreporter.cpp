@@ -68,6 +68,11 @@ QByteArray OcpcReporter::toJson() const
 
 void OcpcReporter::send()
 {
+    send(services::ServiceSettings::current());
+}
+
+void OcpcReporter::send(const services::ServiceSettings& settings)
+{
     if (!ready) {
         qDebug() << "Ocpc Data Is Not Ready";
         return;
@@ -75,7 +80,6 @@ void OcpcReporter::send()
     const QByteArray body = toJson();
     // The first-run mark is made before posting, so that a report is never repeated.
     if (eventType != 1 || markFirstRun()) {
-        const auto& settings = services::ServiceSettings::current();
         for (const char* path : {"/baidu/event", "/360/event"}) {
             const services::ServiceUrl url = settings.url(services::Host::Ads, path);
             if (!url) {

@@ -57,6 +57,7 @@ void NativeTrackLogger::open(const std::string& path)
         return;
     closeLocked();
     m_cursor = 0;
+    m_readOffset = 0;
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored))
         std::ofstream create(path, std::ios::binary);
@@ -116,13 +117,15 @@ void NativeTrackLogger::read(std::vector<TrackLogRecord>& records, std::uint32_t
         return;
     m_file.clear();
     if (static_cast<std::uint32_t>(m_cursor) > start) {
-        m_file.seekg(0, std::ios::beg);
+        m_readOffset = 0;
         m_cursor = 0;
     }
+    m_file.seekg(m_readOffset, std::ios::beg);
     std::string line;
     while (static_cast<std::uint32_t>(m_cursor) < start) {
         if (!std::getline(m_file, line)) {
             m_file.clear();
+            m_readOffset = m_file.tellg();
             return;
         }
         ++m_cursor;
@@ -150,6 +153,7 @@ void NativeTrackLogger::read(std::vector<TrackLogRecord>& records, std::uint32_t
             records.push_back({fields[2], fields[1], fields[0]});
     }
     m_file.clear();
+    m_readOffset = m_file.tellg();
 }
 
 void NativeTrackLogger::clear()
@@ -163,6 +167,7 @@ void NativeTrackLogger::clear()
         m_file.seekp(0, std::ios::beg);
     }
     m_cursor = -1;
+    m_readOffset = 0;
     std::ofstream truncate(m_path, std::ios::binary | std::ios::trunc);
     truncate << '\n';
 }

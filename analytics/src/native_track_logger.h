@@ -42,6 +42,8 @@ private:
     std::fstream m_file;
     std::mutex m_mutex;
     std::int32_t m_cursor = -1;
+    // Where the next read goes on: writes move the stream's one position to the end.
+    std::streamoff m_readOffset = 0;
 };
 
 // CR LF, then LF, then TAB, each replaced by a blank; a lone CR stays.

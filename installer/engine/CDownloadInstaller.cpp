@@ -46,7 +46,17 @@ void CDownloadInstaller::SetOptions(std::string downloadUrl, std::string previou
 
 fs::path CDownloadInstaller::GetPackagePath() const
 {
-    return fs::path(m_installDir) / kPackageFileName;
+    return fs::path(m_installDir) / PackageFileName();
+}
+
+std::string CDownloadInstaller::PackageFileName()
+{
+    return "__Package_" + InstallerConfig::get().appName + ".exe";
+}
+
+std::string CDownloadInstaller::UninstallerCopyName()
+{
+    return "Ml" + InstallerConfig::get().appName + "_un_asa.exe";
 }
 
 fs::path CDownloadInstaller::GetOldInstallDir() const
@@ -57,7 +67,7 @@ fs::path CDownloadInstaller::GetOldInstallDir() const
 fs::path CDownloadInstaller::GetUninstallerCopyPath() const
 {
     const fs::path temp = Utils::GetTempDir();
-    return temp.empty() ? fs::path() : temp / kUninstallerCopyName;
+    return temp.empty() ? fs::path() : temp / UninstallerCopyName();
 }
 
 void CDownloadInstaller::Start()

@@ -33,8 +33,9 @@ public:
     std::filesystem::path GetOldInstallDir() const;
     std::filesystem::path GetUninstallerCopyPath() const;
 
-    static constexpr char kPackageFileName[] = "__Package_Plotwise.exe";
-    static constexpr char kUninstallerCopyName[] = "MlPlotwise_un_asa.exe";
+    // "__Package_Plotwise.exe" and "MlPlotwise_un_asa.exe", after the product's name.
+    static std::string PackageFileName();
+    static std::string UninstallerCopyName();
 
 private:
     void OnDownloadNotify(int code, double value, const std::string& text);

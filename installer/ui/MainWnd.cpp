@@ -4,10 +4,10 @@
 #include <InstallerConfig.h>
 #include <InstallerEvents.h>
 #include <Skin.h>
+#include <common/installrecord.h>
 #include <common/servicesettings.h>
 #include <platform/folders.h>
 #include <platform/processlist.h>
-#include <platform/profile.h>
 #include <platform/shellopen.h>
 
 #include <QCoreApplication>
@@ -27,7 +27,6 @@ namespace {
 
 constexpr char kRunningMessage[] = "安装程序检测到Plotwise\r\n正在运行，请退出程序后再安装";
 constexpr char kCaption[] = "温馨提示";
-constexpr char kUninstallerCopyName[] = "MlPlotwise_un_asa.exe";
 constexpr char kInstallFolderName[] = "MlPlotwise";
 constexpr int kTopShowTimer = 10;
 constexpr int kFinishCloseTimer = 11;
@@ -35,7 +34,8 @@ constexpr int kFinishCloseTimer = 11;
 // The installed program's file name, after the product's name.
 QString productExecutable()
 {
-    return QString::fromStdString(platform::processlist::executableFileName(InstallerConfig::get().appName));
+    return QString::fromStdString(
+        platform::processlist::executableFileName(InstallerConfig::get().appName));
 }
 
 QString redirectUrl(const char* path)
@@ -185,7 +185,7 @@ void CMainWnd::InitWindow()
 
 bool CMainWnd::StartInstall(const QString& folder, bool desktopShortcut, bool quickLaunchShortcut)
 {
-    if (FindRunningProcess(kUninstallerCopyName)) {
+    if (FindRunningProcess(QString::fromStdString(CDownloadInstaller::UninstallerCopyName()))) {
         ShowRunningMessage();
         if (m_hasPreviousInstall)
             Close(1);
@@ -408,11 +408,7 @@ bool CMainWnd::IsOverrideRefused(const QString& folder) const
 {
     if (!samePath(m_recordedInstallPath, folder))
         return false;
-    std::string value =
-        platform::profile::readString(toPath(folder) / "set.ini", "Uninstall", "IsOverride")
-            .value_or("true");
-    value.resize(std::min<std::size_t>(value.size(), 19));
-    return value == "false";
+    return !InstallRecord::inFolder(toPath(folder)).isOverrideAllowed();
 }
 
 int CMainWnd::FindRunningProcess(const QString& fileName)

@@ -1,6 +1,7 @@
 // The install records that the window leaves behind, and the start of the installed program.
 #include "MainWnd.h"
 
+#include <common/installrecord.h>
 #include <platform/folders.h>
 #include <platform/profile.h>
 #include <platform/shellopen.h>
@@ -20,11 +21,6 @@ fs::path toPath(const QString& text)
     return fs::path(text.toStdString());
 }
 
-// set.ini is read in the ANSI code page by the main program.
-std::string ansi(const std::string& text)
-{
-    return Utils::FromUtf8(text, Utils::kCodePageAnsi);
-}
 } // namespace
 
 void CMainWnd::ReadInstallRegistry()
@@ -59,18 +55,15 @@ QString CMainWnd::GetAnalyticsDataDir()
 
 void CMainWnd::WriteSetIni()
 {
-    const fs::path file = toPath(m_installDir) / "set.ini";
-    platform::profile::writeString(file, "Install", "APPStore",
-                                   ansi(platform::folders::executablePath().filename().string()));
-    platform::profile::writeString(file, "Install", "AppName", "Plotwise");
-    platform::profile::writeString(file, "Install", "DeviceID", Utils::NewDeviceId());
+    const InstallRecord record = InstallRecord::inFolder(toPath(m_installDir));
+    record.writeInstall(platform::folders::executablePath().filename().string(), "Plotwise",
+                        Utils::NewDeviceId());
 
     const fs::path analytics = toPath(GetAnalyticsDataDir());
     if (!Utils::CreateDirectories(analytics))
         return;
     const fs::path identity = analytics / "ZOZazurerIreraviza.ini";
-    platform::profile::writeString(file, "Install", "ZOZazurerIreravizaIni",
-                                   ansi(identity.string()));
+    record.writeAnalyticsFile(identity.string());
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -1,5 +1,7 @@
 #include "platform/shellopen.h"
 
+#include "platform/childprocess.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -91,6 +93,19 @@ bool open(const std::string& target, const std::filesystem::path& workingDir, Sh
     if (opener.empty())
         return false;
     return spawnDetached(opener, {opener, target}, workingDir.string());
+}
+
+bool runProgram(const std::filesystem::path& program, const std::string& parameters,
+                const std::filesystem::path& workingDir, bool /*elevated*/)
+{
+    const std::string path = program.string();
+    if (path.empty() || !isExecutableFile(path))
+        return false;
+    std::vector<std::string> arguments{path};
+    for (std::string& argument : splitCommandLine("x " + parameters))
+        arguments.push_back(std::move(argument));
+    arguments.erase(arguments.begin() + 1); // the placeholder program name
+    return spawnDetached(path, arguments, workingDir.string());
 }
 
 } // namespace platform::shell

@@ -123,12 +123,31 @@ const pointCodes = new Map([
   [1013, ['0.0', '0.0']],
 ]);
 
-function completePoints(text) {
+// Its viewports also come out with the view twist under the snap angle's code, the circle
+// zoom under the twist's, and the id under the status's code with no id at all.
+function repairDxf(text) {
   const eol = text.includes('\r\n') ? '\r\n' : '\n';
   const lines = text.split(eol);
   const out = [];
+  let inViewport = false;
+  let twist = '0';
   for (let i = 0; i + 1 < lines.length; i += 2) {
     const code = Number(lines[i]);
+    if (code === 0) inViewport = false;
+    if (code === 100) inViewport = lines[i + 1].trim() === 'AcDbViewport';
+    if (inViewport && code === 68) {
+      out.push(lines[i], lines[i + 1], ' 69', lines[i + 1]); // on, stacked by id
+      continue;
+    }
+    if (inViewport && code === 50) {
+      twist = lines[i + 1];
+      out.push(lines[i], '0');
+      continue;
+    }
+    if (inViewport && code === 51) {
+      out.push(lines[i], twist);
+      continue;
+    }
     out.push(lines[i], lines[i + 1]);
     const missing = pointCodes.get(code);
     if (missing && Number(lines[i + 2]) !== code + 10) {
@@ -149,7 +168,7 @@ function writeDrawing(doc, path, release, type) {
   } else {
     const parts = [];
     DxfWriter.writeToStream({ write: (text) => parts.push(text) }, doc, false);
-    bytes = Buffer.from(completePoints(parts.join('')), 'utf8');
+    bytes = Buffer.from(repairDxf(parts.join('')), 'utf8');
   }
   if (!bytes || bytes.length === 0) fail('the engine wrote nothing');
   fs.writeFileSync(path, bytes);

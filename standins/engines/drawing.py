@@ -46,7 +46,19 @@ def open_drawing(path, scratch):
     if not any(len(layout) > 0 for layout in doc.layouts):
         converter.fail(f"{path} has nothing to draw")
     _drop_zero_thickness(doc)
+    _mark_sheet_viewports(doc)
     return doc
+
+
+def _mark_sheet_viewports(doc):
+    # The first viewport of a paper space is the sheet's own view and carries id 1; a
+    # writer that renumbered it would have it drawn as a window into the model space.
+    for layout in doc.layouts:
+        if layout.is_modelspace:
+            continue
+        viewports = list(layout.query("VIEWPORT"))
+        if viewports and all(viewport.dxf.id != 1 for viewport in viewports):
+            viewports[0].dxf.id = 1
 
 
 def _first_line(error):
@@ -116,3 +128,21 @@ def draw_layout(doc, layout, backend, look):
     context.set_current_layout(layout)
     context.current_layout_properties.set_colors(look.background)
     frontend.draw_layout(layout, finalize=True, layout_properties=context.current_layout_properties)
+
+
+def content_rect(scene):
+    """What a page shows of a drawn scene: everything but construction lines and rays,
+    which reach to infinity (the whole scene when that leaves nothing)."""
+    from ezdxf.addons.drawing.pyqt import CorrespondingDXFEntity
+
+    rect = None
+    for item in scene.items():
+        if item.parentItem() is not None:
+            continue
+        entity = item.data(CorrespondingDXFEntity)
+        if entity is not None and entity.dxftype() in ("XLINE", "RAY"):
+            continue
+        bounds = item.sceneBoundingRect()
+        rect = bounds if rect is None else rect.united(bounds)
+    return rect if rect is not None and not rect.isEmpty() else scene.itemsBoundingRect()
+

@@ -102,8 +102,27 @@ def main():
     from PyQt5 import QtCore, QtGui, QtWidgets
     from ezdxf.addons.drawing.pyqt import PyQtBackend
 
+    class PageView(QtWidgets.QGraphicsView):
+        """Keeps the whole page in sight whatever size the host gives the view."""
+
+        def fit(self):
+            scene = self.scene()
+            if scene is None:
+                return
+            rect = drawing.content_rect(scene)
+            if rect.isEmpty():
+                return
+            margin = 0.02 * max(rect.width(), rect.height())
+            self.resetTransform()
+            self.scale(1, -1)  # drawings count y upwards
+            self.fitInView(rect.adjusted(-margin, -margin, margin, margin), QtCore.Qt.KeepAspectRatio)
+
+        def resizeEvent(self, event):
+            super().resizeEvent(event)
+            self.fit()
+
     application = QtWidgets.QApplication(["pageglass"])
-    view = QtWidgets.QGraphicsView()
+    view = PageView()
     view.setFrameShape(QtWidgets.QFrame.NoFrame)
     view.setRenderHints(QtGui.QPainter.Antialiasing | QtGui.QPainter.SmoothPixmapTransform)
     view.setHorizontalScrollBarPolicy(QtCore.Qt.ScrollBarAlwaysOff)
@@ -128,12 +147,8 @@ def main():
         scene = QtWidgets.QGraphicsScene()
         drawing.draw_layout(doc, pages[state["page"]], PyQtBackend(scene), look)
         view.setScene(scene)
-        view.resetTransform()
-        view.scale(1, -1)  # drawings count y upwards
-        rect = scene.itemsBoundingRect()
-        if not rect.isEmpty():
-            view.fitInView(rect.adjusted(-rect.width() * 0.02, -rect.height() * 0.02, rect.width() * 0.02, rect.height() * 0.02), QtCore.Qt.KeepAspectRatio)
         view.scene_keeper = scene  # the view does not own its scene
+        view.fit()
 
     def report_page():
         link.notify(state["page"] * 100 + len(pages), PAGE_STATE)

@@ -83,7 +83,7 @@ def write_pdf(doc, look, size, target, only_model=False):
     for number, layout in enumerate(layouts):
         scene = QtWidgets.QGraphicsScene()
         drawing.draw_layout(doc, layout, PyQtBackend(scene), look)
-        source = scene.itemsBoundingRect()
+        source = drawing.content_rect(scene)
         if not layout.is_modelspace:
             source = source.united(_paper_rect(layout))
         if source.isEmpty():

@@ -10,6 +10,12 @@ using namespace testing_collector;
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizerOwnsFaults = true; // its own fault handler replaces the crash filter
+#else
+constexpr bool sanitizerOwnsFaults = false;
+#endif
+
 QProcess::ExitStatus runProgram(const std::string& url, const char* mode)
 {
     QProcess program;
@@ -31,6 +37,8 @@ int crashReports(const loopback::Server& server)
 
 TEST(CrashReport, SentAtOnceWhenTheCollectorIsUp)
 {
+    if (sanitizerOwnsFaults)
+        GTEST_SKIP() << "a sanitizer build handles faults itself";
     ScratchHome home;
     loopback::Server server;
     server.setReply("/sa", loopback::Reply());
@@ -46,6 +54,8 @@ TEST(CrashReport, SentAtOnceWhenTheCollectorIsUp)
 
 TEST(CrashReport, StagedWhenTheCollectorIsDownAndSentAtTheNextStart)
 {
+    if (sanitizerOwnsFaults)
+        GTEST_SKIP() << "a sanitizer build handles faults itself";
     ScratchHome home;
     loopback::Server server;
     loopback::Reply down;

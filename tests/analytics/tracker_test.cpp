@@ -357,3 +357,17 @@ TEST_F(TrackerTest, TrackingFromSeveralThreads)
         clicks += event["event"].asString() == "CxEventClick";
     EXPECT_EQ(clicks, threads * perThread);
 }
+
+TEST_F(TrackerTest, WithoutACollectorNothingIsSentAndNothingWaits)
+{
+    const auto started = std::chrono::steady_clock::now();
+    SensorsTracker::createInstance(config(""), false); // no collector in the settings either
+    tracker().trackActivity(none);
+    CxEventClick click;
+    click.name = "n";
+    tracker().trackClick(click, none);
+    SensorsTracker::destroyInstance();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_FALSE(lines(home.dataDir("Plotwise") / "Plotwise_CXSQueue.txt").empty());
+}

@@ -1,5 +1,7 @@
 #include "common/servicesettings.h"
 
+#include "platform/folders.h"
+
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -114,3 +116,14 @@ TEST_F(ServiceSettingsTest, UrlsAreRefusedWhereTheyWouldBeUnsafe)
 }
 
 } // namespace
+
+TEST_F(ServiceSettingsTest, PublisherCertificatesAreAListBesideTheProgram)
+{
+    EXPECT_TRUE(ServiceSettings::defaults().publisherCertificates().empty());
+    const auto files =
+        withFile("[Trust]\npublisherCertificates= maker.pem ; /etc/plotwise/second.pem;;\n")
+            .publisherCertificates();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], platform::folders::executableDir() / "maker.pem");
+    EXPECT_EQ(files[1], std::filesystem::path("/etc/plotwise/second.pem"));
+}

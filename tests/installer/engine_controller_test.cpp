@@ -107,7 +107,7 @@ TEST_P(ControllerTest, RecordedUninstallerRunsFirstAndItsFailureStopsEverything)
     EXPECT_EQ(recorder.count(UNIST_CODE_SUCCESS), 1);
     EXPECT_EQ(recorder.count(DL_CODE_START), 1);
     EXPECT_TRUE(fs::exists(fs::temp_directory_path() / "~CorvexTemp.92482B06FB471E17" /
-                           CDownloadInstaller::kUninstallerCopyName));
+                           CDownloadInstaller::UninstallerCopyName()));
 
     Recorder failed;
     setUninstallerScript(scratch / "u.script", {"say State=Fail"});

@@ -69,8 +69,12 @@ void OwnedMutex::lock()
 
 bool OwnedMutex::tryLockFor(std::chrono::milliseconds wait)
 {
-    if (!m_mutex.try_lock_for(wait))
-        return false;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!m_mutex.try_lock()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (m_depth++ == 0)
         m_owner.store(std::this_thread::get_id());
     return true;

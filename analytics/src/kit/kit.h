@@ -34,7 +34,9 @@ struct KitSettings
     bool statusInFailureText = false;
 };
 
-// A recursive timed mutex that knows which thread holds it.
+// A recursive mutex that knows which thread holds it, with a bounded wait for the crash
+// path. The wait tries in short steps: it runs only when a process is dying, and the timed
+// mutexes' clock-based wait is invisible to thread sanitizers.
 class OwnedMutex
 {
 public:
@@ -44,7 +46,7 @@ public:
     bool heldByThisThread() const { return m_owner.load() == std::this_thread::get_id(); }
 
 private:
-    std::recursive_timed_mutex m_mutex;
+    std::recursive_mutex m_mutex;
     std::atomic<std::thread::id> m_owner{};
     int m_depth = 0; // touched by the owner only
 };

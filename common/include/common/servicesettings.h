@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace services {
 
@@ -110,6 +111,11 @@ public:
     std::string secret(Secret which) const;
     std::string identifier(Identifier which) const;
 
+    // The PEM files of the publishers whose signed downloads are trusted ([Trust]
+    // publisherCertificates, separated by ";"); a relative name lies in the program folder.
+    // Empty when none is named: then no download is trusted.
+    std::vector<std::filesystem::path> publisherCertificates() const;
+
     // The section and key of each value in services.ini, and whether a host needs HTTPS.
     static std::string_view keyOf(Host role);
     static bool requiresHttps(Host role);
@@ -123,6 +129,7 @@ private:
     std::string contacts_[5];
     std::string secrets_[4];
     std::string identifiers_[1];
+    std::string publisherCertificates_;
 };
 
 } // namespace services

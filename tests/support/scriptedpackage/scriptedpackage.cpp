@@ -3,7 +3,7 @@
 //
 //   "Plotwise"               appends its arguments to $SCRIPTED_STARTED_FILE and exits 0,
 //                            after $SCRIPTED_LINGER_MS milliseconds when that is set;
-//   "MlPlotwise_un_asa.exe"  runs the script in $SCRIPTED_UNINSTALLER_SCRIPT;
+//   "Ml..._un_asa.exe"       runs the script in $SCRIPTED_UNINSTALLER_SCRIPT;
 //   any other name           runs the script in $SCRIPTED_PACKAGE_SCRIPT.
 //
 // Without a script it prints "State=Success". Script lines, one command each:
@@ -122,7 +122,10 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(linger)));
         return 0;
     }
-    if (name == "MlPlotwise_un_asa.exe")
+    const std::string uninstallerSuffix = "_un_asa.exe";
+    if (name.rfind("Ml", 0) == 0 && name.size() > uninstallerSuffix.size() &&
+        name.compare(name.size() - uninstallerSuffix.size(), uninstallerSuffix.size(),
+                     uninstallerSuffix) == 0)
         return runScript("SCRIPTED_UNINSTALLER_SCRIPT", arguments);
     return runScript("SCRIPTED_PACKAGE_SCRIPT", arguments);
 }

@@ -3,6 +3,8 @@
 // named "userID" in the current directory marks that it was sent, and also keeps the last
 // logged-in account id that later reports carry.
 
+#include <common/servicesettings.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,6 +18,8 @@ public:
     // Posts the report when ready (a start report only on the first run), then is not ready.
     // Each post waits at most 2 seconds for its answer.
     void send();
+    // The same, to the ad-conversion host of `settings`.
+    void send(const services::ServiceSettings& settings);
 
     QByteArray toJson() const;
     bool isReady() const { return ready; }

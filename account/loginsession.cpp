@@ -1,0 +1,7 @@
+#include "account/loginsession.h"
+
+LoginSession& LoginSession::current()
+{
+    static LoginSession session;
+    return session;
+}
