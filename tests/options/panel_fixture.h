@@ -64,8 +64,8 @@ inline QStringList entries(const QWidget& panel, const char* name)
     return texts;
 }
 
-// The click reports sent since the last call, as (caption, text). The test binary stands in
-// for the tracker facade and records every click report (see clickrecorder.cpp).
+// The click reports sent since the last call, as (caption, text). The test binary
+// reads them back from the event log of a strict-mode tracker (see clickrecorder.cpp).
 using ReportList = QList<std::pair<QString, QString>>;
 ReportList takeReports();
 

@@ -190,7 +190,7 @@ int Script::execute(const std::string& line, bool& finished)
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(first)));
     } else if (command == "waitfile") {
         while (!fs::exists(fs::u8path(first)))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } else if (command == "readline") {
         std::string ignored;
         std::getline(std::cin, ignored);
