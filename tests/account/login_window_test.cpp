@@ -349,3 +349,53 @@ TEST_F(LoginWindowTest, ClosingTheChooserClosesTheWindowWithoutRequests)
     EXPECT_FALSE(window->loggedIn);
     EXPECT_FALSE(window->backToChooser);
 }
+
+TEST_F(LoginWindowTest, PromptsLeaveOnFocusAndReturnWhenNothingWasTyped)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    start();
+    auto window = openChoosing("smsButton");
+    QLineEdit* password = edit(*window, "password");
+    ASSERT_EQ(password->text(), login::kPasswordPrompt);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(password, &in);
+    EXPECT_EQ(password->text(), QString());
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(password, &out);
+    EXPECT_EQ(password->text(), login::kPasswordPrompt);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(password->styleSheet().contains("153, 153, 153"));
+
+    // The prompt typed as text stays and keeps the typed look.
+    QLineEdit* smsCode = edit(*window, "password_phone");
+    QCoreApplication::sendEvent(smsCode, &in);
+    smsCode->setText(login::kSmsPrompt);
+    QCoreApplication::sendEvent(smsCode, &out);
+    EXPECT_EQ(smsCode->text(), login::kSmsPrompt);
+    EXPECT_TRUE(smsCode->styleSheet().contains("15, 15, 15"));
+}
+
+TEST_F(LoginWindowTest, TheCountdownLocksAllThreeSendButtonsForSixtySeconds)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    start();
+    auto window = openChoosing("smsButton");
+    emit window->httpdata(57, QStringLiteral(R"({"code":10000})"));
+    QTest::qWait(50);
+    const char* const buttons[] = {"sendsms_phone", "sendsms_reg", "sendsms_pwd"};
+    for (const char* name : buttons)
+        EXPECT_FALSE(child<QPushButton>(*window, name)->isEnabled()) << name;
+    for (int second = 1; second < 60; ++second)
+        QMetaObject::invokeMethod(window.get(), "updatesendsms");
+    EXPECT_EQ(child<QPushButton>(*window, "sendsms_pwd")->text(), QStringLiteral("重新发送（1s）"));
+    EXPECT_FALSE(child<QPushButton>(*window, "sendsms_pwd")->isEnabled());
+    QMetaObject::invokeMethod(window.get(), "updatesendsms");
+    for (const char* name : buttons) {
+        EXPECT_TRUE(child<QPushButton>(*window, name)->isEnabled()) << name;
+        EXPECT_EQ(child<QPushButton>(*window, name)->text(), QStringLiteral("获取验证码"));
+    }
+    EXPECT_EQ(textOf(*window, "errorinfo_phone"), QString());
+}
