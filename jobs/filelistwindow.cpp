@@ -10,6 +10,7 @@
 #include "context/tracker.h"
 #include "dialogs/messagewindow.h"
 #include "dialogs/settingwindow.h"
+#include "dialogs/sharefile.h"
 #include "dialogs/shadowwindow.h"
 #include "options/convertsettings.h"
 #include "options/dwfsetwindow.h"
@@ -633,7 +634,12 @@ void filelistwindow::ShareFilew(const QString& szFileName)
         showMessage(tooLargeToShareMessage(lang), true);
         return;
     }
-    // The share dialog belongs to the sharing service, which this build does not hold yet.
+    ShareFile dialog(szFileName, this);
+    dialog.setlang(lang);
+    shadowWindow->raise();
+    shadowWindow->show();
+    dialog.exec();
+    shadowWindow->close();
 }
 
 void filelistwindow::ShowFilew(const QString&, int)

@@ -83,7 +83,7 @@ QString writeSource(const QString& relative, const QByteArray& bytes)
 class ModalCloser::Watcher : public QObject
 {
 public:
-    explicit Watcher(QStringList& messages) : messages(messages) { startTimer(20); }
+    explicit Watcher(ModalCloser& closer) : closer(closer) { startTimer(20); }
 
 protected:
     void timerEvent(QTimerEvent*) override
@@ -91,8 +91,9 @@ protected:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
+        closer.dialogs << QString::fromLatin1(modal->metaObject()->className());
         if (auto* label = modal->findChild<QLabel*>(QStringLiteral("message")))
-            messages << label->text();
+            closer.messages << label->text();
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
@@ -100,10 +101,10 @@ protected:
     }
 
 private:
-    QStringList& messages;
+    ModalCloser& closer;
 };
 
-ModalCloser::ModalCloser() : watcher(new Watcher(messages)) {}
+ModalCloser::ModalCloser() : watcher(new Watcher(*this)) {}
 
 ModalCloser::~ModalCloser()
 {
