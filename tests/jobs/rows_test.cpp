@@ -358,8 +358,7 @@ TEST(Rows, SharingChecksTheSizeFirst)
     filelistwindow list(1, &window);
     list.addFiles({small, large});
     fixture::ModalCloser closer;
-    qobject_cast<QPushButton*>(list.cellAt(1, Share)->findChild<QPushButton*>("sharefile"))
-        ->click();
+    list.cellAt(1, Share)->findChild<QPushButton*>("sharefile")->click();
     EXPECT_EQ(closer.messages, QStringList{"文件大小超过最大50MB的限制。"});
     EXPECT_EQ(closer.dialogs, QStringList{"MessageWindow"});
     closer.dialogs.clear();
