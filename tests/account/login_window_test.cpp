@@ -7,6 +7,7 @@
 #include "account/webloginw.h"
 #include "account/wechatwnd.h"
 #include "fake_account_service.h"
+#include "qt_threads_skip.h"
 
 #include "common/tls.h"
 #include "options/convertsettings.h"
@@ -108,6 +109,7 @@ protected:
 
 TEST_F(LoginWindowTest, PasswordLoginStoresTheAccountProtectedAndClosesAfterTheProfile)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     auto window = openChoosing("smsButton");
@@ -148,6 +150,7 @@ TEST_F(LoginWindowTest, PasswordLoginStoresTheAccountProtectedAndClosesAfterTheP
 
 TEST_F(LoginWindowTest, FailedPasswordLoginsShowTheTextAndForgetTheAccount)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     ConvertSettings().setText(ConvertText::UserName, QStringLiteral("13911111111"));
@@ -179,6 +182,7 @@ TEST_F(LoginWindowTest, FailedPasswordLoginsShowTheTextAndForgetTheAccount)
 
 TEST_F(LoginWindowTest, SmsLoginWithoutAndThenWithPictureCode)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     auto window = openChoosing("smsButton");
@@ -228,6 +232,7 @@ TEST_F(LoginWindowTest, SmsLoginWithoutAndThenWithPictureCode)
 
 TEST_F(LoginWindowTest, RegistrationResetAndChangeOfThePassword)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     auto window = openChoosing("smsButton");
@@ -282,6 +287,7 @@ TEST_F(LoginWindowTest, RegistrationResetAndChangeOfThePassword)
 
 TEST_F(LoginWindowTest, ReturnSubmitsTheVisiblePageAndEscapeKeepsTheWindow)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     auto window = openChoosing("smsButton");
@@ -301,6 +307,7 @@ TEST_F(LoginWindowTest, ReturnSubmitsTheVisiblePageAndEscapeKeepsTheWindow)
 
 TEST_F(LoginWindowTest, StalledServiceAndUntrustedCertificateNeverFreezeTheWindow)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start(loopback::Tls::SelfSigned);
     auto window = openChoosing("smsButton");
@@ -332,6 +339,7 @@ TEST_F(LoginWindowTest, StalledServiceAndUntrustedCertificateNeverFreezeTheWindo
 
 TEST_F(LoginWindowTest, ClosingTheChooserClosesTheWindowWithoutRequests)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     auto window = openChoosing("closeButton");
