@@ -15,6 +15,7 @@ class filelistwindow;
 }
 class MessageWindow;
 class OptionPanel;
+class PageShow;
 class ProgressWindow;
 class SettingWindow;
 class ShadowWindow;
@@ -107,4 +108,6 @@ private:
     OptionPanel* optionPanel = nullptr;
     ShadowWindow* shadowWindow = nullptr;
     QPointer<MessageWindow> messageWindow;
+    // The list's one page preview, a window of its own; each preview replaces the previous one.
+    std::unique_ptr<PageShow> previewWindow;
 };
