@@ -108,7 +108,6 @@ private slots:
     // Account.
     void on_login_clicked();
     void showPasswordW();
-    void on_logout_clicked();
     void showloginorbuyW(int value);
     void on_myfiles_clicked();
     void on_userbg_clicked();
@@ -135,6 +134,8 @@ private slots:
     void on_cadviewerbt_clicked();
 
 private:
+    // Reached from the user centre and the login dialog; the form has no button of this name.
+    void on_logout_clicked();
     void setUpAccount();
     void setUpServices();
     // Gives the six lists the login and, for the kinds that need it, the font pack's state.
