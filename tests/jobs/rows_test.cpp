@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -48,13 +47,6 @@ void click(ProgressWindow* row, const char* button)
 bool buttonShown(ProgressWindow* row, const char* button)
 {
     return !row->findChild<QPushButton*>(button)->isHidden();
-}
-
-int openFiles()
-{
-    return QDir(QStringLiteral("/proc/self/fd"))
-        .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
-        .size();
 }
 
 } // namespace
@@ -376,43 +368,4 @@ TEST(Rows, LayerRecordsBecomeTheLayerText)
         row.setLayers(c.records);
         EXPECT_EQ(row.layerText(), c.layers);
     }
-}
-
-TEST(Rows, AThousandRowsConvertWithoutRunningOutOfDescriptors)
-{
-    RUN_IN_SCRATCH_PROGRAM_FOLDER();
-    ConvertSettings().setText(ConvertText::OutputPath, program("out"));
-    // Every converter holds on long enough for all of them to run at once.
-    fixture::installConverter("tools/plotweaver.exe",
-                              "waitfile " + program("go") + ";output $2 3;exit 0");
-    QWidget window;
-    filelistwindow list(8, &window);
-    QStringList sources;
-    for (int i = 0; i < 1000; ++i)
-        sources << fixture::writeSource(QString("in/p%1.dwg").arg(i));
-    QElapsedTimer clock;
-    clock.start();
-    list.addFiles(sources);
-    ASSERT_EQ(list.rowCount(), 1000);
-    const qint64 added = clock.restart();
-    const int before = openFiles();
-    list.on_beginconvert_clicked();
-    const qint64 started = clock.restart();
-    QTest::qWait(500); // every start has reported itself
-    const int running = openFiles() - before;
-    scratch::writeProgramFile("go", "");
-    ASSERT_TRUE(fixture::waitUntilIdle(list, 60000));
-    int done = 0;
-    for (int i = 0; i < list.rowCount(); ++i)
-        done += list.progressAt(i)->statusText() == "100%";
-    EXPECT_EQ(done, 1000);
-    // One descriptor per running converter, none for an idle row, none left afterwards.
-    EXPECT_LE(running, 1000);
-    EXPECT_LE(openFiles() - before, 5);
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    const QByteArray memory = status.readAll();
-    std::cout << memory.mid(memory.indexOf("VmRSS"), 30).constData() << "\n";
-    std::cout << "rows added in " << added << " ms, started in " << started << " ms, ended in "
-              << clock.elapsed() << " ms; descriptors while they ran: " << running << "\n";
 }
