@@ -46,6 +46,7 @@ LayerShow::LayerShow(QString layers, QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     applyRoundedMask(this, 4);
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     QHeaderView* header = ui->layerlist->horizontalHeader();
     header->setFixedHeight(20);
