@@ -78,6 +78,7 @@ void LayerShow::addRow(int row, const LayerEntry& layer)
     ui->layerlist->setCellWidget(row, 1, swatch);
 
     auto* name = new QLabel(layer.name);
+    name->setTextFormat(Qt::PlainText);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     name->setStyleSheet(kNameStyle);
     ui->layerlist->setCellWidget(row, 2, name);
