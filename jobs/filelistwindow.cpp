@@ -11,6 +11,7 @@
 #include "dialogs/messagewindow.h"
 #include "dialogs/settingwindow.h"
 #include "dialogs/shadowwindow.h"
+#include "dialogs/sharefile.h"
 #include "options/convertsettings.h"
 #include "options/dwfsetwindow.h"
 #include "options/dwgsetwindow.h"
@@ -633,7 +634,12 @@ void filelistwindow::ShareFilew(const QString& szFileName)
         showMessage(tooLargeToShareMessage(lang), true);
         return;
     }
-    // The share dialog belongs to the sharing service, which this build does not hold yet.
+    ShareFile dialog(szFileName, this);
+    dialog.setlang(lang);
+    shadowWindow->raise();
+    shadowWindow->show();
+    dialog.exec();
+    shadowWindow->close();
 }
 
 void filelistwindow::ShowFilew(const QString&, int)
