@@ -3,10 +3,12 @@
 #include "jobs/filetypewindow.h"
 #include "jobs/folderfiles.h"
 #include "jobs/jobcontrolwindow.h"
+#include "jobs/pageshow.h"
 #include "jobs/progresswindow.h"
 #include "runner/commandlines.h"
 #include "runner/jobsettings.h"
 
+#include "context/configfile.h"
 #include "context/tracker.h"
 #include "dialogs/messagewindow.h"
 #include "dialogs/settingwindow.h"
@@ -642,9 +644,16 @@ void filelistwindow::ShareFilew(const QString& szFileName)
     shadowWindow->close();
 }
 
-void filelistwindow::ShowFilew(const QString&, int)
+void filelistwindow::ShowFilew(const QString& path, int row)
 {
-    // The page preview belongs to the preview window, which this build does not hold yet.
+    previewWindow.reset();
+    previewWindow = std::make_unique<PageShow>(kind, path, row, nullptr);
+    if (ProgressWindow* progress = progressAt(row))
+        connect(previewWindow.get(), &PageShow::setLayers, progress, &ProgressWindow::setLayers);
+    previewWindow->setWindowTitle(ConfigFile().productName());
+    previewWindow->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinimizeButtonHint);
+    previewWindow->show();
 }
 
 void filelistwindow::ShowbuyWindow(int value)
