@@ -653,6 +653,8 @@ void filelistwindow::ShowFilew(const QString& path, int row)
     previewWindow->setWindowTitle(ConfigFile().productName());
     previewWindow->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                                   Qt::WindowMinimizeButtonHint);
+    // A frameless window gets no place from the window manager: centre it over the program.
+    previewWindow->move(window()->frameGeometry().center() - previewWindow->rect().center());
     previewWindow->show();
 }
 
