@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -203,7 +204,9 @@ TEST(MainWindow, AddFileDialogRemembersTheFirstChoice)
             dialog->reject();
             return;
         }
-        dialog->selectFile(first);
+        // Typed as the user would: the dialog's own selection follows its folder model, which
+        // loads on a thread of its own.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(first);
         static_cast<QDialog*>(dialog)->accept();
     });
     user.start(50);
