@@ -647,15 +647,14 @@ void filelistwindow::ShareFilew(const QString& szFileName)
 void filelistwindow::ShowFilew(const QString& path, int row)
 {
     previewWindow.reset();
-    auto* progress = progressAt(row);
-    if (!progress)
-        return;
-    previewWindow = std::make_unique<PageShow>(kind, path, row);
-    // The layers picked in the preview are drawn by the row's next run.
-    connect(previewWindow.get(), &PageShow::setLayers, progress, &ProgressWindow::setLayers);
+    previewWindow = std::make_unique<PageShow>(kind, path, row, nullptr);
+    if (ProgressWindow* progress = progressAt(row))
+        connect(previewWindow.get(), &PageShow::setLayers, progress, &ProgressWindow::setLayers);
     previewWindow->setWindowTitle(ConfigFile().productName());
     previewWindow->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                                   Qt::WindowMinimizeButtonHint);
+    // A frameless window gets no place from the window manager: centre it over the program.
+    previewWindow->move(window()->frameGeometry().center() - previewWindow->rect().center());
     previewWindow->show();
 }
 

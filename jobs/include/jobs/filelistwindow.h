@@ -108,6 +108,5 @@ private:
     OptionPanel* optionPanel = nullptr;
     ShadowWindow* shadowWindow = nullptr;
     QPointer<MessageWindow> messageWindow;
-    // The list's one page preview, a window of its own; each preview replaces the previous one.
-    std::unique_ptr<PageShow> previewWindow;
+    std::unique_ptr<PageShow> previewWindow; // at most one preview per list
 };
