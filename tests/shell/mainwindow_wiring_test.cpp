@@ -425,6 +425,15 @@ TEST(MainWindowWiring, LoginWithoutAnAccountServiceShowsTheFailure)
     EXPECT_FALSE(window->shadowWindow()->isVisible());
     EXPECT_TRUE(visible(window.get(), "login"));
     EXPECT_FALSE(visible(window.get(), "userbg"));
+
+    // The online files ask for a login first; a dialog closed without one opens nothing.
+    OpenedPages pages;
+    WhenModal<LoginWindow> filesLogin(rejectIt<LoginWindow>);
+    click(window.get(), "myfiles");
+    EXPECT_TRUE(filesLogin.happened());
+    QTest::qWait(100);
+    EXPECT_TRUE(pages.take().isEmpty());
+    EXPECT_FALSE(window->shadowWindow()->isVisible());
 }
 
 TEST(MainWindowWiring, RowPreviewOpensOneWindowWhoseLayersReachTheRow)
