@@ -686,7 +686,7 @@ Plotwise</translation>
         </message>
         <message>
             <source>       设置</source>
-            <translation>       Settings</translation>
+            <translation>         Settings</translation>
         </message>
         <message>
             <source>   检查更新</source>

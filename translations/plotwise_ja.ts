@@ -292,7 +292,7 @@
         </message>
         <message>
             <source>当前版本：</source>
-            <translation>バージョン</translation>
+            <translation>Ver.</translation>
         </message>
         <message>
             <source>官网地址：</source>
@@ -611,7 +611,7 @@ Plotwise</translation>
         </message>
         <message>
             <source>添加目录</source>
-            <translation>フォルダー追加</translation>
+            <translation>フォルダ追加</translation>
         </message>
         <message>
             <source>清空文件列表</source>
@@ -686,7 +686,7 @@ Plotwise</translation>
         </message>
         <message>
             <source>       设置</source>
-            <translation>       設定</translation>
+            <translation>         設定</translation>
         </message>
         <message>
             <source>   检查更新</source>

@@ -5,7 +5,6 @@
 #include "context/language.h"
 #include "resources/artwork.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QToolButton>
 #include <QTranslator>
 #include <QUiLoader>
 #include <QXmlStreamReader>
@@ -169,9 +169,12 @@ int roomForCaption(QWidget* widget, QString* caption)
             ->subElementRect(QStyle::SE_PushButtonContents, &option, button)
             .width();
     }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    if (auto* button = qobject_cast<QToolButton*>(widget)) {
+        // The style draws an icon beside the caption at its size and 4 pixels more.
         *caption = button->text();
-        return button->width() - 4;
+        const bool iconBeside =
+            !button->icon().isNull() && button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+        return button->width() - (iconBeside ? button->iconSize().width() + 4 : 4);
     }
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         *caption = edit->text().isEmpty() ? edit->placeholderText() : edit->text();

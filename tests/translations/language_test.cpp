@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using plotwise::Language;
@@ -20,9 +22,13 @@ constexpr int kChinese = static_cast<int>(Language::Chinese);
 constexpr int kEnglish = static_cast<int>(Language::English);
 constexpr int kJapanese = static_cast<int>(Language::Japanese);
 
-QString textOf(const QWidget& window, const char* button)
+// A caption without the spaces that place it beside its icon.
+std::string textOf(const QWidget& window, const char* button)
 {
-    return window.findChild<QPushButton*>(QString::fromLatin1(button))->text();
+    return window.findChild<QPushButton*>(QString::fromLatin1(button))
+        ->text()
+        .trimmed()
+        .toStdString();
 }
 
 // QApplication posts LanguageChange to the windows; they relabel when it arrives.
@@ -45,8 +51,7 @@ TEST_F(LanguageTest, AFormFollowsTheAppliedLanguageThereAndBack)
 {
     QWidget window;
     menuW menu(&window);
-    const QString chinese = textOf(menu, "aboutBtn");
-    ASSERT_EQ(chinese, QString::fromUtf8("   关于我们"));
+    ASSERT_EQ(textOf(menu, "aboutBtn"), "关于我们");
 
     const struct
     {
@@ -54,16 +59,16 @@ TEST_F(LanguageTest, AFormFollowsTheAppliedLanguageThereAndBack)
         const char* about;
         const char* settings;
     } cases[] = {
-        {kEnglish, "   About", "       Settings"}, {kJapanese, "   製品情報", "       設定"},
-        {kChinese, "   关于我们", "       设置"},  {kEnglish, "   About", "       Settings"},
-        {kChinese, "   关于我们", "       设置"},
+        {kEnglish, "About", "Settings"}, {kJapanese, "製品情報", "設定"},
+        {kChinese, "关于我们", "设置"},  {kEnglish, "About", "Settings"},
+        {kChinese, "关于我们", "设置"},
     };
     for (const auto& step : cases) {
         EXPECT_TRUE(plotwise::applyLanguage(step.language));
         EXPECT_EQ(plotwise::appliedLanguage(), step.language);
         deliverLanguageChange();
-        EXPECT_EQ(textOf(menu, "aboutBtn"), QString::fromUtf8(step.about)) << step.language;
-        EXPECT_EQ(textOf(menu, "settingBtn"), QString::fromUtf8(step.settings)) << step.language;
+        EXPECT_EQ(textOf(menu, "aboutBtn"), step.about) << step.language;
+        EXPECT_EQ(textOf(menu, "settingBtn"), step.settings) << step.language;
     }
 }
 
@@ -177,7 +182,7 @@ TEST(LanguagePicker, ChoosingStoresAppliesAndReportsTheLanguage)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith(install));
     deliverLanguageChange();
-    EXPECT_EQ(textOf(picker, "enbt_2"), QString::fromUtf8("日本語"));
+    EXPECT_EQ(textOf(picker, "enbt_2"), "日本語");
 
     // A picker built later marks the language in use.
     SetLanguage later(&window);
@@ -187,7 +192,7 @@ TEST(LanguagePicker, ChoosingStoresAppliesAndReportsTheLanguage)
     EXPECT_EQ(ConfigFile().language(0), kChinese);
     EXPECT_EQ(plotwise::appliedLanguage(), kChinese);
     deliverLanguageChange();
-    EXPECT_EQ(textOf(picker, "enbt_2"), QString::fromUtf8("日文"));
+    EXPECT_EQ(textOf(picker, "enbt_2"), "日文");
 
     picker.toggleBelow(&anchor);
     picker.toggleBelow(&anchor);
