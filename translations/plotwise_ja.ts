@@ -162,6 +162,25 @@
         </message>
     </context>
     <context>
+        <name>LayerShow</name>
+        <message>
+            <source>Dialog</source>
+            <translation>Dialog</translation>
+        </message>
+        <message>
+            <source>选择</source>
+            <translation>表示</translation>
+        </message>
+        <message>
+            <source>颜色</source>
+            <translation>色</translation>
+        </message>
+        <message>
+            <source>   图层</source>
+            <translation>   レイヤー</translation>
+        </message>
+    </context>
+    <context>
         <name>LoginWindow</name>
         <message>
             <source>Dialog</source>
@@ -397,6 +416,17 @@
         </message>
     </context>
     <context>
+        <name>PageShow</name>
+        <message>
+            <source>MainWindow</source>
+            <translation>MainWindow</translation>
+        </message>
+        <message>
+            <source>打开失败，无效的源文件。</source>
+            <translation>開けませんでした。無効なファイルです。</translation>
+        </message>
+    </context>
+    <context>
         <name>PdfsetWindow</name>
         <message>
             <source>输出色彩</source>
@@ -420,6 +450,13 @@
         <message>
             <source>Frame</source>
             <translation>Frame</translation>
+        </message>
+    </context>
+    <context>
+        <name>SelectBt</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
