@@ -210,8 +210,8 @@ const std::vector<RequestSpec>& requestTable()
 const RequestSpec* findRequest(int number)
 {
     const auto& table = requestTable();
-    const auto found = std::find_if(table.begin(), table.end(), [number](const RequestSpec& spec) {
-        return spec.number == number;
+    const auto found = std::find_if(table.begin(), table.end(), [number](const RequestSpec& entry) {
+        return entry.number == number;
     });
     return found == table.end() ? nullptr : &*found;
 }
@@ -316,14 +316,14 @@ WebInterface::Services WebInterface::Services::fromSettings()
     return result;
 }
 
-WebInterface::WebInterface(QWidget* owner, const std::string& deviceid, const std::string& softlink,
+WebInterface::WebInterface(QObject* owner, const std::string& deviceid, const std::string& softlink,
                            const std::string& softname, const std::string& softversion,
                            const std::string& language)
     : m_owner(owner), m_deviceid(deviceid), m_softname(softname), m_softversion(softversion),
       m_language(language), m_softlink(softlink), m_services(Services::fromSettings())
 {}
 
-WebInterface::WebInterface(QWidget* owner, const std::u16string& deviceid,
+WebInterface::WebInterface(QObject* owner, const std::u16string& deviceid,
                            const std::u16string& softlink, const std::u16string& softname,
                            const std::u16string& softversion, const std::u16string& language)
     : WebInterface(owner, utf16ToUtf8(deviceid), utf16ToUtf8(softlink), utf16ToUtf8(softname),
@@ -402,8 +402,8 @@ std::string WebInterface::commonValue(const std::string& key, long long timestam
 WebInterface::Built WebInterface::build(int interfaceNo, const Values& ownValues,
                                         long long timestamp) const
 {
-    const RequestSpec* spec = findRequest(interfaceNo);
-    if (!spec)
+    const RequestSpec* entry = findRequest(interfaceNo);
+    if (!entry)
         return {};
     const auto valueOf = [&](const std::string& key) {
         const auto own = ownValues.find(key);
@@ -411,20 +411,20 @@ WebInterface::Built WebInterface::build(int interfaceNo, const Values& ownValues
     };
 
     Built built;
-    built.path = spec->path;
-    if (spec->encoding == Encoding::Form) {
-        for (const char* key : spec->keys) {
+    built.path = entry->path;
+    if (entry->encoding == Encoding::Form) {
+        for (const char* key : entry->keys) {
             if (!built.body.empty())
                 built.body += '&';
             built.body += std::string(key) + '=' + percentEncode(valueOf(key), true);
         }
-        if (spec->limituse)
+        if (entry->limituse)
             built.body += built.body.empty() ? "limituse=1" : "&limituse=1";
         return built;
     }
 
     built.body = "{";
-    for (const char* key : spec->keys) {
+    for (const char* key : entry->keys) {
         const std::string value = valueOf(key);
         if (!built.signingText.empty())
             built.signingText += '&';
@@ -451,10 +451,10 @@ curlhttp* WebInterface::requestObject(int interfaceNo, int userValue)
 
 int WebInterface::send(int interfaceNo, const Values& ownValues, int userValue)
 {
-    const RequestSpec* spec = findRequest(interfaceNo);
-    if (!spec)
+    const RequestSpec* entry = findRequest(interfaceNo);
+    if (!entry)
         return 0;
-    const bool needsUtf8Callback = spec->encoding != Encoding::Signed;
+    const bool needsUtf8Callback = entry->encoding != Encoding::Signed;
     if (needsUtf8Callback ? !m_callback : (!m_callback && !m_callbackW))
         return 1;
     const auto& existing = m_requests.at(static_cast<std::size_t>(interfaceNo));
@@ -464,7 +464,7 @@ int WebInterface::send(int interfaceNo, const Values& ownValues, int userValue)
     const Built built = build(interfaceNo, ownValues, unixSeconds());
     curlhttp* request = requestObject(interfaceNo, userValue);
     const std::string url = join(m_services.accountUrl, built.path);
-    switch (spec->encoding) {
+    switch (entry->encoding) {
     case Encoding::Signed:
         request->v4post(url, built.body);
         break;

@@ -76,3 +76,7 @@ void AboutUsW::mouseReleaseEvent(QMouseEvent* event)
     drag.release();
     QDialog::mouseReleaseEvent(event);
 }
+
+// The meta-object code of this class is compiled here, so that linking another class of this
+// library does not pull this one in with its dependencies.
+#include "dialogs/moc_aboutusw.cpp"

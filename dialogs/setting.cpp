@@ -56,3 +56,7 @@ void setting::mouseReleaseEvent(QMouseEvent* event)
         dragging = false;
     QDialog::mouseReleaseEvent(event);
 }
+
+// The meta-object code of this class is compiled here, so that linking another class of this
+// library does not pull this one in with its dependencies.
+#include "dialogs/moc_setting.cpp"

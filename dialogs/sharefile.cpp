@@ -286,3 +286,7 @@ void ShareFile::mouseReleaseEvent(QMouseEvent* event)
     drag.release();
     QDialog::mouseReleaseEvent(event);
 }
+
+// The meta-object code of this class is compiled here, so that linking another class of this
+// library does not pull this one in with its dependencies.
+#include "dialogs/moc_sharefile.cpp"

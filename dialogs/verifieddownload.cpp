@@ -104,7 +104,12 @@ void VerifiedDownload::complete()
     result.httpStatus = status.isValid() ? status.toInt() : 0;
     const bool flushed = !file.isOpen() || file.flush();
     const bool hadFile = file.isOpen();
+    const qint64 received = hadFile ? file.size() : 0;
     file.close();
+    // A connection that closes early does not always end with an error: a body shorter than
+    // the announced length is a failed transfer all the same.
+    const QVariant announcedHeader = done->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 announced = announcedHeader.isValid() ? announcedHeader.toLongLong() : -1;
 
     if (writeFailed || !flushed) {
         result.outcome = DownloadResult::Outcome::WriteFailed;
@@ -113,7 +118,8 @@ void VerifiedDownload::complete()
         result.location = QString::fromUtf8(done->rawHeader("Location"));
     } else if (result.httpStatus != 0 && result.httpStatus != 200) {
         result.outcome = DownloadResult::Outcome::HttpFailed;
-    } else if (done->error() != QNetworkReply::NoError || result.httpStatus != 200) {
+    } else if (done->error() != QNetworkReply::NoError || result.httpStatus != 200 ||
+               (announced >= 0 && received != announced)) {
         result.outcome = DownloadResult::Outcome::NetworkFailed;
     } else {
         if (!hadFile) {
@@ -143,3 +149,7 @@ void VerifiedDownload::finish(DownloadResult result)
         QFile::remove(targetPath);
     emit finished(result);
 }
+
+// The meta-object code of this class is compiled here, so that linking another class of this
+// library does not pull this one in with its dependencies.
+#include "dialogs/moc_verifieddownload.cpp"

@@ -4,14 +4,17 @@
 #include "runner/jobtracking.h"
 #include "runner/progressfiles.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <string>
 
 using runner::PollMode;
 using runner::ProcessEnd;
@@ -46,6 +49,34 @@ const int kMetaTypes = [] {
     return 0;
 }();
 
+// The loop never runs an event loop of its own: everything it reports is posted to the owner's
+// thread. QThread would give it a default event dispatcher all the same, which holds a
+// descriptor for as long as the thread lives; this one holds nothing, so that a list of a
+// thousand idle rows costs a thousand sleeping threads and no descriptors.
+class NoEventDispatcher : public QAbstractEventDispatcher
+{
+public:
+    bool processEvents(QEventLoop::ProcessEventsFlags) override { return false; }
+    bool hasPendingEvents() override { return false; }
+    void registerSocketNotifier(QSocketNotifier*) override {}
+    void unregisterSocketNotifier(QSocketNotifier*) override {}
+    void registerTimer(int, int, Qt::TimerType, QObject*) override {}
+    bool unregisterTimer(int) override { return false; }
+    bool unregisterTimers(QObject*) override { return false; }
+    QList<TimerInfo> registeredTimers(QObject*) const override { return {}; }
+    int remainingTime(int) override { return -1; }
+#ifdef Q_OS_WIN
+    bool registerEventNotifier(QWinEventNotifier*) override
+    {
+        return false;
+    }
+    void unregisterEventNotifier(QWinEventNotifier*) override {}
+#endif
+    void wakeUp() override {}
+    void interrupt() override {}
+    void flush() override {}
+};
+
 } // namespace
 
 // What one pass of the loop works on: a copy of the job taken under the lock, plus the
@@ -66,6 +97,10 @@ struct JobStatusThread::Snapshot
 JobStatusThread::JobStatusThread()
 {
     (void)kMetaTypes;
+    setEventDispatcher(new NoEventDispatcher);
+    // The loop needs little stack. A small one also keeps process starts quick: every start
+    // forks this process, and the fork's cost grows with the memory mapped for thread stacks.
+    setStackSize(256 * 1024);
     applicationDir = QCoreApplication::applicationDirPath();
     // The converter's standard output and error go to a file that the loop reads, and its
     // input is empty: a running converter then holds no pipe in this process, so that a
@@ -91,6 +126,7 @@ JobStatusThread::~JobStatusThread()
         process.kill();
         process.waitForFinished(5000);
     }
+    removeOutputCapture();
 }
 
 int JobStatusThread::setActive(int on)
@@ -168,16 +204,13 @@ void JobStatusThread::startProcess(const QString& program, const QStringList& ar
 {
     endProcess();
 
-    outputCapture = std::make_unique<QTemporaryFile>(QDir::tempPath() +
-                                                     QStringLiteral("/plotwise-output-XXXXXX"));
-    QString captureName;
-    if (outputCapture->open()) {
-        captureName = outputCapture->fileName();
-        outputCapture->close();
-        process.setStandardOutputFile(captureName, QIODevice::Truncate);
-    } else {
-        process.setStandardOutputFile(QProcess::nullDevice());
-    }
+    // A named file of our own rather than a QTemporaryFile, which keeps a descriptor open
+    // for as long as it lives.
+    removeOutputCapture();
+    outputCapture = QDir::tempPath() + QStringLiteral("/plotwise-output-") +
+                    QUuid::createUuid().toString(QUuid::WithoutBraces);
+    process.setStandardOutputFile(outputCapture, QIODevice::Truncate);
+    const QString captureName = outputCapture;
     {
         std::lock_guard lock(mutex);
         ++generation;
@@ -189,6 +222,13 @@ void JobStatusThread::startProcess(const QString& program, const QStringList& ar
     runClock.start();
     runner::noteJobStart();
     process.start(program, arguments, QIODevice::ReadWrite);
+}
+
+void JobStatusThread::removeOutputCapture()
+{
+    if (!outputCapture.isEmpty())
+        QFile::remove(outputCapture);
+    outputCapture.clear();
 }
 
 void JobStatusThread::startRun(const runner::ConverterRun& run, int kind)
@@ -298,6 +338,8 @@ void JobStatusThread::sendTask(int taskMode, runner::TaskResult result)
     emit taskEnded(event);
 }
 
+// Texts cross as std::string and become QString on the owner's thread, so that no reference
+// count of Qt's shared text data is shared between the two threads.
 void JobStatusThread::post(std::function<void()> delivery)
 {
     bool first = false;
@@ -403,7 +445,9 @@ void JobStatusThread::emitStatus(int status, const QString& text, int& lastStatu
 {
     // Sizes and pages change at every pass; steps are told only when they change.
     if (status == 3 || status == 4 || status != lastStatus)
-        emit UpdateJobStatus(status, text);
+        post([this, status, utf8 = text.toStdString()] {
+            emit UpdateJobStatus(status, QString::fromStdString(utf8));
+        });
     lastStatus = status;
 }
 
@@ -432,8 +476,9 @@ void JobStatusThread::finishRun(Snapshot& job, int status, const QString& text, 
         if (nextMode >= 0)
             mode = nextMode;
     }
-    post([this, status, text, decided = job.generation, decidedMode = job.mode, success] {
-        emit UpdateJobStatus(status, text);
+    post([this, status, utf8 = text.toStdString(), decided = job.generation, decidedMode = job.mode,
+          success] {
+        emit UpdateJobStatus(status, QString::fromStdString(utf8));
         reportDecision(decided, decidedMode, success);
     });
 }
@@ -579,10 +624,12 @@ void JobStatusThread::pollHandOff()
     auto* block = static_cast<char*>(sharedMemory.data());
     const int size = std::min(kHandOffBlockSize, sharedMemory.size());
     const int length = static_cast<int>(std::find(block, block + size, '\0') - block);
-    const QString job = QString::fromLocal8Bit(block, length);
+    const std::string job(block, static_cast<std::size_t>(length));
     if (length > 0)
         std::memset(block, 0, static_cast<std::size_t>(size));
     sharedMemory.unlock();
-    if (!job.isEmpty())
-        post([this, job] { emit RecvJob(job); });
+    if (!job.empty())
+        post([this, job] {
+            emit RecvJob(QString::fromLocal8Bit(job.data(), static_cast<int>(job.size())));
+        });
 }

@@ -136,11 +136,6 @@ QList<Control*> Container::controls() const
     return findChildren<Control*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-bool Container::showsChild(int) const
-{
-    return true;
-}
-
 bool Container::event(QEvent* event)
 {
     // A child shown or hidden changes what the others get.
@@ -222,11 +217,6 @@ bool TabLayout::SetAttribute(const QString& name, const QString& value)
         return true;
     }
     return Container::SetAttribute(name, value);
-}
-
-bool TabLayout::showsChild(int index) const
-{
-    return index == m_current;
 }
 
 bool TabLayout::SelectItem(int index)

@@ -94,7 +94,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
-    virtual bool showsChild(int index) const;
     QList<Control*> controls() const;
 
 private:
@@ -112,9 +111,6 @@ public:
     int GetCurSel() const { return m_current; }
     // Shows item `index` and raises "tabselect" with the new and the old index.
     bool SelectItem(int index);
-
-protected:
-    bool showsChild(int index) const override;
 
 private:
     int m_current = 0;

@@ -150,12 +150,13 @@ void CDuiFrame::ApplyShadow()
         m_shadow.SetPosition(position.left(), position.top());
     }
     if (m_windowAttributes.contains("shadowcolor")) {
-        // A colour value of the form AARRGGBB whose alpha byte is not used.
+        // A Windows colour value: red in the lowest byte, then green and blue; the highest
+        // byte is not used.
         QString hex = customAttribute("shadowcolor");
         if (hex.startsWith('#'))
             hex.remove(0, 1);
         const quint32 value = hex.toUInt(nullptr, 16);
-        m_shadow.SetColor(QColor::fromRgb(value & 0xffffff));
+        m_shadow.SetColor(QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff));
     }
 }
 

@@ -6,6 +6,9 @@
 
 #include <QProcess>
 
+#include <algorithm>
+#include <fstream>
+
 using namespace testing_collector;
 
 namespace {
@@ -68,4 +71,32 @@ TEST(CrashReport, StagedWhenTheCollectorIsDownAndSentAtTheNextStart)
     EXPECT_EQ(crashReports(server), 1);
     EXPECT_EQ(runProgram(server.url("/sa"), "quiet"), QProcess::NormalExit);
     EXPECT_EQ(crashReports(server), 1);
+}
+
+TEST(ProgramFiles, SetIniNamesTheIdentityFileWhole)
+{
+    ScratchHome home;
+    const auto programDir = home.root() / "program";
+    std::filesystem::create_directories(programDir);
+    std::filesystem::copy_file(CRASHING_PROGRAM, programDir / "program");
+    // A path well beyond 127 characters, written with Windows separators.
+    std::string named = (home.root() / "records").string();
+    while (named.size() < 200)
+        named += "/a-rather-long-folder-name";
+    named += "/analytics.ini";
+    std::string windowsStyle = named;
+    std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
+    {
+        std::ofstream setIni(programDir / "Set.ini");
+        setIni << "[Install]\nZOZazurerIreravizaIni=" << windowsStyle << "\n";
+    }
+
+    QProcess program;
+    program.start(QString::fromStdString((programDir / "program").string()),
+                  {QStringLiteral("http://127.0.0.1:1/sa"), QStringLiteral("quiet")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_TRUE(std::filesystem::exists(named));
+    const auto folder = std::filesystem::path(named).parent_path();
+    EXPECT_TRUE(std::filesystem::exists(folder / "Plotwise_CXSLog.txt"));
+    EXPECT_FALSE(std::filesystem::exists(home.dataDir("Plotwise")));
 }

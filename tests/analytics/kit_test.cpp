@@ -11,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <regex>
+#include <thread>
 
 using namespace corvex::sensors::kit;
 using namespace testing_collector;
@@ -293,4 +294,23 @@ TEST(KitEncoding, PercentAndBase64)
     EXPECT_EQ(base64Encode("abc"), "YWJj");
     EXPECT_EQ(base64Encode("a"), "YQ==");
     EXPECT_EQ(percentEncode("aZ09-._~+/= "), "aZ09-._~%2B%2F%3D%20");
+}
+
+TEST_F(KitTest, CrashPathDoesNotWaitForAnUploadInFlight)
+{
+    loopback::Reply slow;
+    slow.delay = std::chrono::milliseconds(2500);
+    server.setReply("/sa", slow);
+    auto kit = makeKit(server.url("/sa"));
+    kit->track("before");
+    std::thread uploader([&] { EXPECT_TRUE(kit->flushAll()); });
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+
+    const auto started = std::chrono::steady_clock::now();
+    kit->trackAndSecure("AppCrashed", {}, std::chrono::milliseconds(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    const auto lines = stagedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(parseJson(lines[0])["event"].asString(), "AppCrashed");
+    uploader.join();
 }

@@ -10,8 +10,11 @@
 
 #include <platform/profile.h>
 
+#include <QTest>
+
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 
 using namespace corvex::sensors;
@@ -69,6 +72,14 @@ protected:
     loopback::Server server;
     CxContextProperties none;
 };
+
+int countOf(const std::vector<Json::Value>& events, const std::string& name)
+{
+    int count = 0;
+    for (const Json::Value& event : events)
+        count += event["event"].asString() == name;
+    return count;
+}
 
 std::string messageOf(const std::function<void()>& call)
 {
@@ -346,16 +357,16 @@ TEST_F(TrackerTest, TrackingFromSeveralThreads)
                     current->trackLogin(user, true, "", none);
                     current->trackLaunch(none);
                 }
+                if (t == 0 && i == perThread / 2)
+                    current->trackCrash("while others track");
             }
         });
     }
     for (auto& worker : workers)
         worker.join();
     SensorsTracker::destroyInstance();
-    int clicks = 0;
-    for (const Json::Value& event : receivedEvents(server))
-        clicks += event["event"].asString() == "CxEventClick";
-    EXPECT_EQ(clicks, threads * perThread);
+    EXPECT_EQ(countOf(receivedEvents(server), "CxEventClick"), threads * perThread);
+    EXPECT_EQ(countOf(receivedEvents(server), "AppCrashed"), 1);
 }
 
 TEST_F(TrackerTest, WithoutACollectorNothingIsSentAndNothingWaits)
@@ -370,4 +381,50 @@ TEST_F(TrackerTest, WithoutACollectorNothingIsSentAndNothingWaits)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_FALSE(lines(home.dataDir("Plotwise") / "Plotwise_CXSQueue.txt").empty());
+}
+
+TEST_F(TrackerTest, LocationReachesTheProfileAndTheIdentityFile)
+{
+    loopback::Reply answer;
+    answer.body = R"({"ip":"1.2.3.4","country":"中国","country_code":"CN","province":"浙江",)"
+                  R"("city":"杭州"})";
+    server.setReply("/api/location_and_time", answer);
+    // The tracker takes the process's client as it finds it, here one that asks the loopback.
+    CxLocationTime::start(true, {server.url("/api/location_and_time"), "secret"});
+    Location location;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CxLocationTime::getLocation(location); }, 5000));
+
+    SensorsTracker::createInstance(config(server.url("/sa")), true);
+    tracker().trackLogin(*CxUser::fromLoginInfo(R"({"userinfo":{"uid":42,"nickname":"n"}})"), true,
+                         "", none);
+    EXPECT_EQ(readIni(iniFile(), "Local", "AssistIP"), "1.2.3.4");
+    EXPECT_EQ(readIni(iniFile(), "Local", "City"), "杭州");
+    std::map<std::string, std::string> profile;
+    for (const Json::Value& record : receivedRecords(server))
+        if (record["type"].asString() == "profile_set")
+            for (const auto& key : record["properties"].getMemberNames())
+                if (key.rfind("cx_", 0) == 0)
+                    profile[key] = record["properties"][key].isString()
+                                       ? record["properties"][key].asString()
+                                       : record["properties"][key].toStyledString();
+    EXPECT_EQ(profile["cx_user_id"], "42");
+    EXPECT_EQ(profile["cx_user_nickname"], "n");
+    EXPECT_EQ(profile["cx_city"], "杭州");
+    EXPECT_EQ(profile["cx_country_code"], "CN");
+}
+
+TEST_F(TrackerTest, LoginWithoutLocationIsAppliedAtTheEnd)
+{
+    SensorsTracker::createInstance(config(server.url("/sa")), true);
+    tracker().trackLogin(*CxUser::fromLoginInfo(R"({"userinfo":{"uid":42}})"), true, "", none);
+    auto profileUserIds = [&] {
+        int count = 0;
+        for (const Json::Value& record : receivedRecords(server))
+            count += record["type"].asString() == "profile_set" &&
+                     record["properties"].isMember("cx_user_id");
+        return count;
+    };
+    EXPECT_EQ(profileUserIds(), 0); // waits for the location
+    SensorsTracker::destroyInstance();
+    EXPECT_EQ(profileUserIds(), 1);
 }

@@ -202,6 +202,22 @@ TEST(Frame, BuildsTheMainLayoutAndIgnoresEscape)
     EXPECT_TRUE(frame.isVisible());
 }
 
+TEST(Frame, ShadowTakesTheLayoutsValues)
+{
+    openProgramSkin();
+    kit::CDuiFrame frame({4, 147, QString(), "MainWnd.xml", "MainWnd"});
+    ASSERT_TRUE(frame.Create("test"));
+    EXPECT_EQ(frame.size(), QSize(600, 400));
+    const kit::ShadowParams& shadow = frame.shadow().params();
+    EXPECT_EQ(shadow.size, 6);
+    EXPECT_EQ(shadow.sharpness, 10);
+    EXPECT_EQ(shadow.darkness, 20);
+    EXPECT_EQ(shadow.xOffset, 2);
+    EXPECT_EQ(shadow.yOffset, 2);
+    // #26003B76 as a Windows colour value: red 0x76, green 0x3B, blue 0; 0x26 unused.
+    EXPECT_EQ(shadow.color, QColor(0x76, 0x3B, 0x00));
+}
+
 TEST(MessageBox, ResultTellsWhichButtonEndedIt)
 {
     openProgramSkin();

@@ -15,6 +15,7 @@ class filelistwindow;
 }
 class MessageWindow;
 class OptionPanel;
+class PageShow;
 class ProgressWindow;
 class SettingWindow;
 class ShadowWindow;
@@ -39,6 +40,7 @@ public:
     bool containsFile(const QString& path) const;
     int rowCount() const;
     ProgressWindow* progressAt(int row) const;
+    QWidget* cellAt(int row, int column) const;
     QString outputPath() const;
     // The batch option list of the kind, from the option panel's current choices.
     QStringList batchOptions() const;
@@ -106,4 +108,5 @@ private:
     OptionPanel* optionPanel = nullptr;
     ShadowWindow* shadowWindow = nullptr;
     QPointer<MessageWindow> messageWindow;
+    std::unique_ptr<PageShow> previewWindow; // at most one preview per list
 };

@@ -14,7 +14,7 @@ bool isProcessAdmin();
 // wheel or admin on Linux). False for an unknown account.
 bool isUserAdmin(std::string_view userName);
 
-// The user of the active console session, or nothing when it cannot be told.
+// The user logged on at the console, or nothing when it cannot be told.
 std::optional<std::string> consoleUserName();
 
 } // namespace platform::admin
