@@ -161,6 +161,9 @@ MainWindow::MainWindow(QWidget* parent)
     m_handoffThread->setActive(1);
     m_handoffThread->start(QThread::InheritPriority);
 
+    setUpServices();
+    setUpAccount();
+
     // The report waits for the endpoints' answers, a couple of seconds at most.
     OcpcReporter& ocpc = AppContext::instance()->ocpcReporter;
     ocpc.setStartEvent();
