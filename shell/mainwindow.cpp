@@ -163,6 +163,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     setUpServices();
     setUpAccount();
+    setUpLanguage();
 
     // The report waits for the endpoints' answers, a couple of seconds at most.
     OcpcReporter& ocpc = AppContext::instance()->ocpcReporter;

@@ -32,6 +32,7 @@ class filelistwindow;
 class FontPackInstaller;
 class JobStatusThread;
 class menuW;
+class SetLanguage;
 class ShadowWindow;
 class SiblingProduct;
 class UpdateW;
@@ -133,11 +134,17 @@ private slots:
     void on_opencadeditor_clicked();
     void on_cadviewerbt_clicked();
 
+    // Language: the header's button opens the picker; a chosen language relabels the window.
+    void on_setlang_clicked();
+    void setlang(int language);
+
 private:
     // Reached from the user centre and the login dialog; the form has no button of this name.
     void on_logout_clicked();
     void setUpAccount();
     void setUpServices();
+    // Gives the language button its place and shows the stored language.
+    void setUpLanguage();
     // Gives the six lists the login and, for the kinds that need it, the font pack's state.
     void tellLists(bool loggedIn, bool fontsReady);
     // Places the user centre under the user button and refreshes it; shows it when `show`.
@@ -187,4 +194,6 @@ private:
     QPointer<AboutUsW> m_aboutDialog;
     // Carries the redirect reports of the side-bar links; their answers are not read.
     QNetworkAccessManager m_redirectReports;
+
+    SetLanguage* m_languagePicker = nullptr;
 };
