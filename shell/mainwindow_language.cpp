@@ -1,78 +1,70 @@
-// The language of the main window: the header's language button with its picker, and the
-// relabelling of the window for the language chosen there or stored at the last run.
+// The interface language of the main window: the picker under the language button, and the
+// texts that follow a switch. The forms carry Chinese; a switch installs the translations and
+// Qt sends every widget a LanguageChange, on which the window re-applies its form's texts and
+// then the texts it sets itself at run time.
 
 #include "shell/mainwindow.h"
 
-#include "common/servicesettings.h"
+#include "context/appcontext.h"
 #include "context/language.h"
 #include "dialogs/setlanguage.h"
 #include "jobs/filelistwindow.h"
 #include "ui_mainwindow.h"
 
-#include <QPushButton>
+#include <QEvent>
+#include <QVariant>
 
-namespace {
-
-// Left of the menu button in the header's right part.
-constexpr QRect kLanguageButton{313, 15, 30, 30};
-
-} // namespace
+#include <utility>
+#include <vector>
 
 void MainWindow::setUpLanguage()
 {
-    ui->setlang->setGeometry(kLanguageButton);
-    ui->setlang->setCursor(Qt::PointingHandCursor);
-    const int stored = plotwise::languageIndex();
-    if (stored != static_cast<int>(plotwise::Language::Chinese) && plotwise::applyLanguage(stored))
-        setlang(stored);
+    ui->setlang->setGeometry(312, 15, 30, 30);
+    m_languagePicker = new SetLanguage(this);
+    setlang(plotwise::appliedLanguage());
 }
 
 void MainWindow::on_setlang_clicked()
 {
-    if (!m_languagePicker) {
-        // The picker stores and installs the chosen language itself, then tells the window.
-        m_languagePicker = new SetLanguage(this);
-        m_languagePicker->hide();
-        connect(m_languagePicker, &SetLanguage::setlang, this, &MainWindow::setlang);
-    }
     m_languagePicker->toggleBelow(ui->setlang);
 }
 
-void MainWindow::setlang(int language)
+void MainWindow::setlang(int lang)
 {
-    if (!plotwise::isLanguageIndex(language))
-        return;
+    m_lang = lang;
+    showContacts();
 
-    // The form's texts come back in the new language; the texts set from the settings, the
-    // account and the services keep their values.
-    QWidget* const keptTexts[] = {ui->usernamelb,       ui->versioninfo, ui->openonlinehelp,
-                                  ui->openonlinehelp_2, ui->hotlinelb,   ui->openwebsit,
-                                  ui->installfontslb};
-    QStringList texts;
-    for (QWidget* widget : keptTexts)
-        texts << widget->property("text").toString();
-    ui->retranslateUi(this);
-    for (int i = 0; i < texts.size(); ++i)
-        keptTexts[i]->setProperty("text", texts[i]);
-
-    ui->ProductName->setText(plotwise::productTitle(language));
-    if (language == static_cast<int>(plotwise::Language::English))
-        ui->projectname->setText(QStringLiteral("Award-Winning ZID Conversion Solution"));
-
-    // The customer-service row is for Chinese users, and only when it is configured.
-    const bool serviceRow =
-        language == static_cast<int>(plotwise::Language::Chinese) &&
-        !services::ServiceSettings::current().contact(services::Contact::ServiceQq).empty();
-    for (QWidget* widget : {static_cast<QWidget*>(ui->qqinfo), static_cast<QWidget*>(ui->qqinfolb),
-                            static_cast<QWidget*>(ui->openonlinehelp)})
-        widget->setVisible(serviceRow);
-
-    const plotwise::MainWindowStyles styles = plotwise::mainWindowStyles(language);
+    const plotwise::MainWindowStyles styles = plotwise::mainWindowStyles(lang);
     ui->ProductName->setStyleSheet(styles.productName);
-    for (QPushButton* link : {ui->pushButton, ui->pushButton_2, ui->pushButton_4})
+    for (QWidget* link : {ui->pushButton, ui->pushButton_2, ui->pushButton_4})
         link->setStyleSheet(styles.tutorialLink);
     ui->usernamelb_17->setStyleSheet(styles.dropHint);
 
-    for (filelistwindow* list : m_fileLists)
-        list->setlang(language);
+    for (int kind : {1, 3, 2, 4, 5, 8}) {
+        if (filelistwindow* list = fileList(kind))
+            list->setlang(lang);
+    }
+    ui->versioninfo->setText(AppContext::instance()->appVersion);
+    const QString title = plotwise::productTitle(lang);
+    if (!title.isEmpty())
+        ui->ProductName->setText(title);
+    if (lang == 2)
+        ui->projectname->setText(QStringLiteral("Award-Winning ZID Conversion Solution"));
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        // retranslateUi puts the form's own texts back, also where the window has set others
+        // at run time (the user's name, an install in progress): keep those.
+        std::vector<std::pair<QWidget*, QVariant>> runtimeTexts;
+        for (QWidget* widget : std::initializer_list<QWidget*>{ui->usernamelb, ui->installfontslb,
+                                                               ui->cadviewerlb, ui->installgiflb})
+            runtimeTexts.emplace_back(widget, widget->property("text"));
+        ui->retranslateUi(this);
+        for (const auto& [widget, text] : runtimeTexts)
+            widget->setProperty("text", text);
+        setlang(plotwise::appliedLanguage());
+    }
+    QMainWindow::changeEvent(event);
 }

@@ -5,8 +5,9 @@
 // The class is split by concern over several sources: the core and the pages
 // (mainwindow.cpp), taking files in and the hand-off from a second instance
 // (mainwindow_intake.cpp), the window chrome, tray and closing (mainwindow_chrome.cpp), the
-// online account in the header (mainwindow_account.cpp), and the menu, links, font pack,
-// updates and sibling products (mainwindow_services.cpp).
+// online account in the header (mainwindow_account.cpp), the menu, links, font pack,
+// updates and sibling products (mainwindow_services.cpp), and the interface language
+// (mainwindow_language.cpp).
 
 #include "shell/chrome.h"
 
@@ -83,6 +84,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     // Side bar: one slot per conversion kind.
@@ -134,17 +136,18 @@ private slots:
     void on_opencadeditor_clicked();
     void on_cadviewerbt_clicked();
 
-    // Language: the header's button opens the picker; a chosen language relabels the window.
+    // Language.
     void on_setlang_clicked();
-    void setlang(int language);
+    void setlang(int lang);
 
 private:
     // Reached from the user centre and the login dialog; the form has no button of this name.
     void on_logout_clicked();
     void setUpAccount();
     void setUpServices();
-    // Gives the language button its place and shows the stored language.
     void setUpLanguage();
+    // Shows the side bar's contact rows that are configured (the QQ row in Chinese only).
+    void showContacts();
     // Gives the six lists the login and, for the kinds that need it, the font pack's state.
     void tellLists(bool loggedIn, bool fontsReady);
     // Places the user centre under the user button and refreshes it; shows it when `show`.
@@ -190,10 +193,10 @@ private:
     SiblingProduct* m_editor = nullptr;
     SiblingProduct* m_viewer = nullptr;
     menuW* m_menu = nullptr;
+    SetLanguage* m_languagePicker = nullptr;
+    int m_lang = 1;
     QPointer<UpdateW> m_updateDialog;
     QPointer<AboutUsW> m_aboutDialog;
     // Carries the redirect reports of the side-bar links; their answers are not read.
     QNetworkAccessManager m_redirectReports;
-
-    SetLanguage* m_languagePicker = nullptr;
 };
