@@ -9,6 +9,7 @@
 #include "account/wechatwnd.h"
 #include "dialogs/aboutusw.h"
 #include "dialogs/menuw.h"
+#include "dialogs/setlanguage.h"
 #include "dialogs/setting.h"
 #include "dialogs/shadowwindow.h"
 #include "dialogs/updatew.h"
@@ -472,6 +473,48 @@ TEST(MainWindowWiring, RowPreviewOpensOneWindowWhoseLayersReachTheRow)
 
     show->click();
     EXPECT_EQ(previews().size(), 1);
+}
+
+TEST(MainWindowWiring, LanguageButtonRelabelsTheWindowAndTheLanguageStays)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    scratch::writeProgramFile(QStringLiteral("config.ini"),
+                              "[Install]\r\nProductName=Plotwise CAD\r\n"
+                              "ProductNameEN=Plotwise CAD Converter\r\n");
+    scratch::writeProgramFile(QStringLiteral("services.ini"), "[Contact]\nserviceQq=800012345\n");
+    const auto tutorialCaption = [](const MainWindow& window) {
+        return child<QPushButton>(&window, "qa")->text();
+    };
+    {
+        auto window = openWindow();
+        EXPECT_EQ(child(window.get(), "setlang")->size(), QSize(30, 30));
+        const QString chineseCaption = tutorialCaption(*window);
+        click(window.get(), "setlang");
+        auto* picker = window->findChild<SetLanguage*>();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_TRUE(picker->isVisible());
+        click(picker, "enbt");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(child<QLabel>(window.get(), "ProductName")->text(),
+                  QStringLiteral("Plotwise CAD Converter"));
+        EXPECT_NE(tutorialCaption(*window), chineseCaption);
+        EXPECT_EQ(child<QPushButton>(window.get(), "versioninfo")->text(),
+                  QStringLiteral("2.7.3.36"));
+        EXPECT_EQ(child<QPushButton>(window.get(), "openonlinehelp")->text(),
+                  QStringLiteral("800012345"));
+        EXPECT_FALSE(visible(window.get(), "openonlinehelp"));
+    }
+
+    // The next start shows the stored language; Chinese brings the service row back.
+    auto window = openWindow();
+    EXPECT_EQ(child<QLabel>(window.get(), "ProductName")->text(),
+              QStringLiteral("Plotwise CAD Converter"));
+    click(window.get(), "setlang");
+    click(window->findChild<SetLanguage*>(), "cnbt");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QLabel>(window.get(), "ProductName")->text(), QStringLiteral("Plotwise CAD"));
+    EXPECT_EQ(tutorialCaption(*window), QStringLiteral("使用教程"));
+    EXPECT_TRUE(visible(window.get(), "openonlinehelp"));
 }
 
 #include "mainwindow_wiring_test.moc"
