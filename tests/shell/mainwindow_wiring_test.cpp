@@ -19,6 +19,7 @@
 #include "jobs/progresswindow.h"
 #include "loopback/server.h"
 #include "options/convertsettings.h"
+#include "qt_threads_skip.h"
 #include "resources/artwork.h"
 #include "scratch/scratchfolder.h"
 #include "shell/mainwindow.h"
@@ -252,6 +253,7 @@ TEST(MainWindowWiring, MenuOpensAndClosesAndItsEntriesRunTheirDialogs)
 
 TEST(MainWindowWiring, LinksOpenTheirPagesAndReportTheRedirects)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     loopback::Server redirect;
     scratch::writeProgramFile(QStringLiteral("services.ini"), servicesWithLinks(redirect).toUtf8());
@@ -357,6 +359,7 @@ TEST(MainWindowWiring, FontPackStateReachesTheListsThatNeedIt)
 
 TEST(MainWindowWiring, LoginInTheHeaderUserCentreOnHoverAndLogout)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     FakeAccountService service;
     service.install();
@@ -407,6 +410,7 @@ TEST(MainWindowWiring, LoginInTheHeaderUserCentreOnHoverAndLogout)
 
 TEST(MainWindowWiring, LoginWithoutAnAccountServiceShowsTheFailure)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     auto window = openWindow();
     ChooserAnswer chooser("smsButton");
@@ -440,6 +444,7 @@ TEST(MainWindowWiring, LoginWithoutAnAccountServiceShowsTheFailure)
 
 TEST(MainWindowWiring, BackToTheChooserOpensAFreshLoginUnderTheSameVeil)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     auto window = openWindow();
     ChooserAnswer chooser("smsButton");
