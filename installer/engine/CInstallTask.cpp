@@ -130,22 +130,16 @@ void CInstallTask::ThreadProc()
 {
     m_callback(IST_CODE_START, 0.0, "");
     m_callback(IST_CODE_PROGRESS, 0.0, "");
-    int verdict = 0;
-    platform::ChildProcess::Exit exit;
-    try {
-        // After its verdict the package's output is still read to its end, so that it never
-        // blocks on a full pipe, but no longer interpreted: one run has one outcome.
-        exit = m_child.Run(m_commandLine, [this, &verdict](const std::string& line) {
-            if (verdict == 0)
-                verdict = ParseLine(line);
-        });
-    } catch (const std::exception&) {
+    const auto run = m_child.RunToVerdict(
+        m_commandLine, [this](const std::string& line) { return ParseLine(line); });
+    if (!run) {
         m_callback(IST_CODE_FAIL, 2.0, "");
         return;
     }
-    if (verdict != 0)
+    if (run->verdict != 0)
         return;
     // Without a verdict only a clean exit counts as success.
+    const platform::ChildProcess::Exit& exit = run->exit;
     if (exit.normal && exit.code == 0)
         m_callback(INSTALL_SUCCESS, 1.0, "");
     else

@@ -75,21 +75,17 @@ void CUninstallTask::ThreadProc()
         return;
     }
     m_callback(UNIST_CODE_PROGRESS, 0.0, "");
-    int verdict = 0;
-    platform::ChildProcess::Exit exit;
-    try {
-        // The first verdict is the run's one outcome: a later success line must not start a
-        // second download, a later error must not undo one that has begun.
-        exit = m_child.Run(m_commandLine, [this, &verdict](const std::string& line) {
-            if (verdict == 0)
-                verdict = ParseLine(line);
-        });
-    } catch (const std::exception&) {
+    const auto run = m_child.RunToVerdict(
+        m_commandLine, [this](const std::string& line) { return ParseLine(line); });
+    if (!run) {
         m_callback(UNIST_CODE_FAIL, 2.0, "");
         return;
     }
-    if (verdict != 0)
+    // The first verdict is the run's one outcome: a later success line must not start a
+    // second download, a later error must not undo one that has begun.
+    if (run->verdict != 0)
         return;
+    const platform::ChildProcess::Exit& exit = run->exit;
     if (exit.normal && exit.code == 0)
         m_callback(UNIST_CODE_SUCCESS, 1.0, "");
     else

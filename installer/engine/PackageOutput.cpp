@@ -123,6 +123,22 @@ RunningChild::Run(const std::string& commandLine,
     return exit;
 }
 
+std::optional<RunningChild::Outcome>
+RunningChild::RunToVerdict(const std::string& commandLine,
+                           const std::function<int(const std::string&)>& parseLine)
+{
+    Outcome outcome;
+    try {
+        outcome.exit = Run(commandLine, [&](const std::string& line) {
+            if (outcome.verdict == 0)
+                outcome.verdict = parseLine(line);
+        });
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return outcome;
+}
+
 void RunningChild::Stop()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

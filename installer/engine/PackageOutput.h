@@ -76,6 +76,16 @@ public:
     // output to its end and waits for the child.
     platform::ChildProcess::Exit Run(const std::string& commandLine,
                                      const std::function<void(const std::string&)>& onLine);
+    // One run with one outcome: output lines go to `parseLine` until it gives a verdict (not
+    // 0); the rest is still read to its end, so that the child never blocks on a full pipe,
+    // but no longer interpreted. Nothing when the child could not be started.
+    struct Outcome
+    {
+        int verdict = 0;
+        platform::ChildProcess::Exit exit;
+    };
+    std::optional<Outcome> RunToVerdict(const std::string& commandLine,
+                                        const std::function<int(const std::string&)>& parseLine);
     // Ends a running child at once; a later Run refuses to start.
     void Stop();
 
