@@ -48,6 +48,38 @@ std::wstring decode(unsigned codePage, std::string_view bytes, wchar_t replaceme
     return out;
 }
 
+bool encodeStrictly(unsigned codePage, std::wstring_view wide, std::string& out)
+{
+    BOOL usedDefault = FALSE;
+    const int length = ::WideCharToMultiByte(
+        codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, &usedDefault);
+    if (length <= 0 || usedDefault)
+        return false;
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(length));
+    ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
+                          out.data() + start, length, nullptr, nullptr);
+    return true;
+}
+
+// Encodes `wide`, with one '?' for each character (a surrogate pair being one) that the code
+// page cannot hold.
+std::string encode(unsigned codePage, std::wstring_view wide)
+{
+    std::string out;
+    if (encodeStrictly(codePage, wide, out))
+        return out;
+    while (!wide.empty()) {
+        const bool pair =
+            wide.size() >= 2 && IS_HIGH_SURROGATE(wide[0]) && IS_LOW_SURROGATE(wide[1]);
+        const std::size_t length = pair ? 2 : 1;
+        if (!encodeStrictly(codePage, wide.substr(0, length), out))
+            out += '?';
+        wide.remove_prefix(length);
+    }
+    return out;
+}
+
 bool knownPage(unsigned codePage)
 {
     return codePage == CP_UTF8 || ::IsValidCodePage(codePage);
@@ -74,12 +106,7 @@ std::string fromUtf8(unsigned codePage, std::string_view utf8)
     const std::wstring wide = decode(CP_UTF8, utf8, L'?');
     if (codePage == CP_UTF8 || wide.empty())
         return win::narrow(wide);
-    const int length = ::WideCharToMultiByte(
-        codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, "?", nullptr);
-    std::string out(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
-                          length, "?", nullptr);
-    return out;
+    return encode(codePage, wide);
 }
 
 std::string ansiToUtf8(std::string_view ansi)

@@ -1,7 +1,7 @@
-// Locking and replacing profile files on Windows. Byte-range locks are mandatory on Windows:
-// a lock on the content would make readers fail while a writer works. Writers therefore lock
-// one byte far beyond the end of any profile, which only other writers ask for. Every handle
-// that a writer holds shares deletion, so that the replacement can rename over the file.
+// Locking and replacing profile files on Windows. Windows cannot rename over a file that a
+// writer holds open, so writers do not lock the file itself: they take a named mutex derived
+// from the file's full path (in the session's namespace), read the file, and rename a new file
+// over it. A holder that dies abandons the mutex, and the next writer takes it over.
 
 #include "profilestore.h"
 
@@ -14,8 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
-
 fs::path resolveTarget(const fs::path& file)
 {
     std::error_code error;
@@ -27,44 +25,57 @@ fs::path resolveTarget(const fs::path& file)
     return file;
 }
 
-bool sameFile(HANDLE opened, const fs::path& path)
+// The writers' mutex of one file. Paths compare without regard to case, so the name is made
+// from the upper-cased full path; a backslash would name a namespace, and the name is bounded.
+class WriterLock
 {
-    win::Handle current(::CreateFileW(path.c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION a{}, b{};
-    return current.valid() && ::GetFileInformationByHandle(opened, &a) &&
-           ::GetFileInformationByHandle(current.get(), &b) &&
-           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
-}
-
-// Opens the file and takes the writer lock. A writer that waited may hold the lock on a file
-// that a rename has replaced meanwhile; it then starts again on the new one.
-win::Handle lockCurrentFile(const fs::path& path)
-{
-    for (;;) {
-        win::Handle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid())
-            return {};
-        OVERLAPPED at{};
-        at.OffsetHigh = kLockOffsetHigh;
-        if (!::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
-            return {};
-        if (sameFile(file.get(), path))
-            return file;
+public:
+    explicit WriterLock(const fs::path& file)
+    {
+        std::error_code error;
+        std::wstring path = fs::absolute(file, error).wstring();
+        if (error)
+            return;
+        ::CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the UTF-16 units
+        for (wchar_t unit : path) {
+            hash ^= static_cast<std::uint16_t>(unit);
+            hash *= 1099511628211ull;
+        }
+        const std::wstring name = L"Local\\PlotwiseProfile_" + std::to_wstring(hash);
+        m_mutex.reset(::CreateMutexW(nullptr, FALSE, name.c_str()));
+        if (!m_mutex.valid())
+            return;
+        const DWORD waited = ::WaitForSingleObject(m_mutex.get(), INFINITE);
+        m_held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
     }
-}
+    ~WriterLock()
+    {
+        if (m_held)
+            ::ReleaseMutex(m_mutex.get());
+    }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+    bool held() const { return m_held; }
 
-bool readAll(HANDLE file, std::string& content)
+private:
+    win::Handle m_mutex;
+    bool m_held = false;
+};
+
+// The file's content; a missing file is empty.
+bool readAll(const fs::path& path, std::string& content)
 {
     content.clear();
+    win::Handle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
     char buffer[8192];
     for (;;) {
         DWORD got = 0;
-        if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr))
+        if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
             return false;
         if (got == 0)
             return true;
@@ -122,11 +133,11 @@ bool replaceFile(const fs::path& path, const std::string& content)
 bool rewrite(const fs::path& file, const std::function<bool(std::string& content)>& edit)
 {
     const fs::path target = resolveTarget(file);
-    const win::Handle locked = lockCurrentFile(target);
-    if (!locked.valid())
+    const WriterLock lock(target);
+    if (!lock.held())
         return false;
     std::string content;
-    if (!readAll(locked.get(), content))
+    if (!readAll(target, content))
         return false;
     if (!edit(content))
         return true;

@@ -121,6 +121,51 @@ bool vouchesFor(PCCERT_CONTEXT publisher, PCCERT_CONTEXT signer)
                                                const_cast<CERT_CONTEXT*>(publisher), 0, nullptr);
 }
 
+// One DER element at the start of `der`: its tag, and its content in `content`. The rest of
+// `der` follows in `rest`. False when the element is malformed.
+bool derElement(std::string_view der, unsigned char& tag, std::string_view& content,
+                std::string_view& rest)
+{
+    if (der.size() < 2)
+        return false;
+    tag = static_cast<unsigned char>(der[0]);
+    std::size_t length = static_cast<unsigned char>(der[1]);
+    std::size_t header = 2;
+    if (length & 0x80) {
+        const std::size_t bytes = length & 0x7F;
+        if (bytes == 0 || bytes > 4 || der.size() < 2 + bytes)
+            return false;
+        length = 0;
+        for (std::size_t i = 0; i < bytes; ++i)
+            length = length << 8 | static_cast<unsigned char>(der[2 + i]);
+        header += bytes;
+    }
+    if (der.size() - header < length)
+        return false;
+    content = der.substr(header, length);
+    rest = der.substr(header + length);
+    return true;
+}
+
+// The PKCS #1 RSA key inside a PKCS #8 key: SEQUENCE { INTEGER version, SEQUENCE { OID
+// rsaEncryption, ... }, OCTET STRING key }. Empty for any other kind of key. Parsed here since
+// not every system's decoder knows the PKCS #8 structure.
+std::string rsaKeyOfPkcs8(std::string_view der)
+{
+    static const std::string_view rsaEncryption("\x2A\x86\x48\x86\xF7\x0D\x01\x01\x01", 9);
+    unsigned char tag = 0;
+    std::string_view outer, rest, version, algorithm, oid, key;
+    if (!derElement(der, tag, outer, rest) || tag != 0x30 ||
+        !derElement(outer, tag, version, rest) || tag != 0x02 ||
+        !derElement(rest, tag, algorithm, rest) || tag != 0x30 ||
+        !derElement(rest, tag, key, rest) || tag != 0x04)
+        return {};
+    std::string_view parameters;
+    if (!derElement(algorithm, tag, oid, parameters) || tag != 0x06 || oid != rsaEncryption)
+        return {};
+    return std::string(key);
+}
+
 // An RSA private key in PKCS #8 ("PRIVATE KEY") or PKCS #1 ("RSA PRIVATE KEY") form, as the
 // key blob that the system's providers import, marked as a signature key.
 std::optional<std::string> privateKeyBlob(const std::filesystem::path& pem)
@@ -129,17 +174,7 @@ std::optional<std::string> privateKeyBlob(const std::filesystem::path& pem)
     if (const auto pkcs1 = pemBlocks(pem, "RSA PRIVATE KEY"); !pkcs1.empty()) {
         rsaKey = pkcs1.front();
     } else if (const auto pkcs8 = pemBlocks(pem, "PRIVATE KEY"); !pkcs8.empty()) {
-        CRYPT_PRIVATE_KEY_INFO* info = nullptr;
-        DWORD size = 0;
-        if (!::CryptDecodeObjectEx(X509_ASN_ENCODING, PKCS_PRIVATE_KEY_INFO,
-                                   reinterpret_cast<const BYTE*>(pkcs8.front().data()),
-                                   static_cast<DWORD>(pkcs8.front().size()),
-                                   CRYPT_DECODE_ALLOC_FLAG, nullptr, &info, &size))
-            return std::nullopt;
-        if (std::string(info->Algorithm.pszObjId) == szOID_RSA_RSA)
-            rsaKey.assign(reinterpret_cast<const char*>(info->PrivateKey.pbData),
-                          info->PrivateKey.cbData);
-        ::LocalFree(info);
+        rsaKey = rsaKeyOfPkcs8(pkcs8.front());
     }
     if (rsaKey.empty())
         return std::nullopt;

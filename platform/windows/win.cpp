@@ -1,5 +1,6 @@
 #include "win.h"
 
+#include <bcrypt.h>
 #include <objbase.h>
 
 namespace platform::win {
@@ -26,6 +27,25 @@ std::string narrow(std::wstring_view utf16)
     ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), text.data(),
                           length, nullptr, nullptr);
     return text;
+}
+
+std::string sha256(std::string_view bytes)
+{
+    BCRYPT_ALG_HANDLE algorithm = nullptr;
+    if (::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0)
+        return {};
+    std::string digest(32, '\0');
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    const bool made =
+        ::BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) == 0 &&
+        ::BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())),
+                         static_cast<ULONG>(bytes.size()), 0) == 0 &&
+        ::BCryptFinishHash(hash, reinterpret_cast<PUCHAR>(digest.data()),
+                           static_cast<ULONG>(digest.size()), 0) == 0;
+    if (hash)
+        ::BCryptDestroyHash(hash);
+    ::BCryptCloseAlgorithmProvider(algorithm, 0);
+    return made ? digest : std::string();
 }
 
 std::string errorText(DWORD code)

@@ -19,6 +19,9 @@ namespace platform::win {
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 
+// The SHA-256 digest of `bytes`, 32 bytes; empty when the system's hash is not available.
+std::string sha256(std::string_view bytes);
+
 // The system's text for an error code, without its trailing line break.
 std::string errorText(DWORD code);
 

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -320,10 +319,7 @@ TEST(DISABLED_ContractChild, Crashes)
 {
     static const fs::path report = platform::folders::executableDir() / "crash report.txt";
     platform::crash::setFilter([](const char* fault) {
-        if (std::FILE* out = std::fopen(report.u8string().c_str(), "ab")) {
-            std::fprintf(out, "%s\n", fault);
-            std::fclose(out);
-        }
+        std::ofstream(report, std::ios::binary | std::ios::app) << fault << '\n';
     });
     volatile int* nowhere = nullptr;
     *nowhere = 1;
