@@ -289,8 +289,8 @@ void LoginWindow::applyJapaneseStyles(int languageIndex)
     if (languageIndex != 3)
         return;
     for (QLabel* line : {ui->errorinfo_reg, ui->errorinfo, ui->errorinfo_phone})
-        line->setStyleSheet(
-            QStringLiteral("QLabel{color: rgb(255, 0, 0);font: 8pt \"微软雅黑\";}"));
+        line->setStyleSheet(QStringLiteral(
+            "QLabel{color: rgb(255, 0, 0);font: 8pt \"微软雅黑\"; background: transparent;}"));
     for (QPushButton* button : {ui->sendsms_phone, ui->sendsms_reg})
         button->setStyleSheet(login::sendCodeStyle(button->objectName(), 7));
 }

@@ -316,14 +316,14 @@ WebInterface::Services WebInterface::Services::fromSettings()
     return result;
 }
 
-WebInterface::WebInterface(QWidget* owner, const std::string& deviceid, const std::string& softlink,
+WebInterface::WebInterface(QObject* owner, const std::string& deviceid, const std::string& softlink,
                            const std::string& softname, const std::string& softversion,
                            const std::string& language)
     : m_owner(owner), m_deviceid(deviceid), m_softname(softname), m_softversion(softversion),
       m_language(language), m_softlink(softlink), m_services(Services::fromSettings())
 {}
 
-WebInterface::WebInterface(QWidget* owner, const std::u16string& deviceid,
+WebInterface::WebInterface(QObject* owner, const std::u16string& deviceid,
                            const std::u16string& softlink, const std::u16string& softname,
                            const std::u16string& softversion, const std::u16string& language)
     : WebInterface(owner, utf16ToUtf8(deviceid), utf16ToUtf8(softlink), utf16ToUtf8(softname),

@@ -9,7 +9,7 @@
 
 #include "curlhttp.h"
 
-#include <QWidget>
+#include <QObject>
 
 #include <array>
 #include <map>
@@ -22,10 +22,10 @@ constexpr int V4_SAFE_PHONE_CODE_INTERFACE_NO = 57;
 class WebInterface
 {
 public:
-    WebInterface(QWidget* owner, const std::string& deviceid, const std::string& softlink,
+    WebInterface(QObject* owner, const std::string& deviceid, const std::string& softlink,
                  const std::string& softname, const std::string& softversion,
                  const std::string& language);
-    WebInterface(QWidget* owner, const std::u16string& deviceid, const std::u16string& softlink,
+    WebInterface(QObject* owner, const std::u16string& deviceid, const std::u16string& softlink,
                  const std::u16string& softname, const std::u16string& softversion,
                  const std::u16string& language);
     ~WebInterface();
@@ -234,7 +234,7 @@ private:
     curlhttp* requestObject(int interfaceNo, int userValue);
     std::string commonValue(const std::string& key, long long timestamp) const;
 
-    QWidget* m_owner = nullptr;
+    QObject* m_owner = nullptr;
     std::string m_deviceid;
     std::string m_softname;
     std::string m_softversion;

@@ -4,27 +4,6 @@
 
 namespace cs = corvex::sensors;
 
-namespace {
-
-std::string currentFunctionName = "CAD版本转换";
-
-} // namespace
-
-void reportClick(const std::string& title, const std::string& module, const std::string& name,
-                 const std::string& aname)
-{
-    cs::SensorsTracker* tracker = cs::SensorsTracker::getInstance();
-    if (!tracker)
-        return;
-    cs::CxEventClick click;
-    click.aname = aname;
-    click.name = name;
-    click.clickType = cs::Others;
-    click.title = title;
-    click.module = module;
-    tracker->trackClick(click, cs::CxContextProperties());
-}
-
 void reportView(const std::string& name, const std::string& aname)
 {
     cs::SensorsTracker* tracker = cs::SensorsTracker::getInstance();
@@ -78,16 +57,6 @@ void reportLogin(const std::shared_ptr<cs::CxUser>& user)
     if (!tracker || !user)
         return;
     tracker->trackLogin(*user, true, std::string(), cs::CxContextProperties());
-}
-
-void setCurrentFunction(const std::string& name)
-{
-    currentFunctionName = name;
-}
-
-std::string currentFunction()
-{
-    return currentFunctionName;
 }
 
 void logMessage(const QString&) {}

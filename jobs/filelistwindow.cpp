@@ -250,6 +250,11 @@ ProgressWindow* filelistwindow::progressAt(int row) const
     return qobject_cast<ProgressWindow*>(ui->filelisttb->cellWidget(row, StatusColumn));
 }
 
+QWidget* filelistwindow::cellAt(int row, int column) const
+{
+    return ui->filelisttb->cellWidget(row, column);
+}
+
 QString filelistwindow::outputPath() const
 {
     return ui->pathinput->text();

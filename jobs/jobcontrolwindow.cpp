@@ -60,7 +60,7 @@ void JobControlWindow::reportButton(const char* name) const
 void JobControlWindow::on_openfilebt_clicked()
 {
     reportButton("打开");
-    const QString target = resultToOpen(file, kind);
+    const QString target = fileToOpen();
     if (!QFileInfo(target).isFile())
         setToolTip(QStringLiteral("打开转换后的文件"));
     QDesktopServices::openUrl(QUrl::fromLocalFile(target));

@@ -39,6 +39,8 @@ ProgressWindow::ProgressWindow(QWidget* parent)
       thread(std::make_unique<JobStatusThread>()), fileList(qobject_cast<filelistwindow*>(parent))
 {
     ui->setupUi(this);
+    // The form builds the laid-out bar last; the label and buttons lie on top of it.
+    ui->progressBar->lower();
     ui->statelb->setText(QStringLiteral("0%"));
     showButton(Button::Begin);
     ui->progressBar->setValue(0);

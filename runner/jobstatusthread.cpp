@@ -4,9 +4,11 @@
 #include "runner/jobtracking.h"
 #include "runner/progressfiles.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +48,34 @@ const int kMetaTypes = [] {
     return 0;
 }();
 
+// The loop never runs an event loop of its own: everything it reports is posted to the owner's
+// thread. QThread would give it a default event dispatcher all the same, which holds a
+// descriptor for as long as the thread lives; this one holds nothing, so that a list of a
+// thousand idle rows costs a thousand sleeping threads and no descriptors.
+class NoEventDispatcher : public QAbstractEventDispatcher
+{
+public:
+    bool processEvents(QEventLoop::ProcessEventsFlags) override { return false; }
+    bool hasPendingEvents() override { return false; }
+    void registerSocketNotifier(QSocketNotifier*) override {}
+    void unregisterSocketNotifier(QSocketNotifier*) override {}
+    void registerTimer(int, int, Qt::TimerType, QObject*) override {}
+    bool unregisterTimer(int) override { return false; }
+    bool unregisterTimers(QObject*) override { return false; }
+    QList<TimerInfo> registeredTimers(QObject*) const override { return {}; }
+    int remainingTime(int) override { return -1; }
+#ifdef Q_OS_WIN
+    bool registerEventNotifier(QWinEventNotifier*) override
+    {
+        return false;
+    }
+    void unregisterEventNotifier(QWinEventNotifier*) override {}
+#endif
+    void wakeUp() override {}
+    void interrupt() override {}
+    void flush() override {}
+};
+
 } // namespace
 
 // What one pass of the loop works on: a copy of the job taken under the lock, plus the
@@ -66,6 +96,10 @@ struct JobStatusThread::Snapshot
 JobStatusThread::JobStatusThread()
 {
     (void)kMetaTypes;
+    setEventDispatcher(new NoEventDispatcher);
+    // The loop needs little stack. A small one also keeps process starts quick: every start
+    // forks this process, and the fork's cost grows with the memory mapped for thread stacks.
+    setStackSize(256 * 1024);
     applicationDir = QCoreApplication::applicationDirPath();
     // The converter's standard output and error go to a file that the loop reads, and its
     // input is empty: a running converter then holds no pipe in this process, so that a
@@ -91,6 +125,7 @@ JobStatusThread::~JobStatusThread()
         process.kill();
         process.waitForFinished(5000);
     }
+    removeOutputCapture();
 }
 
 int JobStatusThread::setActive(int on)
@@ -168,16 +203,13 @@ void JobStatusThread::startProcess(const QString& program, const QStringList& ar
 {
     endProcess();
 
-    outputCapture = std::make_unique<QTemporaryFile>(QDir::tempPath() +
-                                                     QStringLiteral("/plotwise-output-XXXXXX"));
-    QString captureName;
-    if (outputCapture->open()) {
-        captureName = outputCapture->fileName();
-        outputCapture->close();
-        process.setStandardOutputFile(captureName, QIODevice::Truncate);
-    } else {
-        process.setStandardOutputFile(QProcess::nullDevice());
-    }
+    // A named file of our own rather than a QTemporaryFile, which keeps a descriptor open
+    // for as long as it lives.
+    removeOutputCapture();
+    outputCapture = QDir::tempPath() + QStringLiteral("/plotwise-output-") +
+                    QUuid::createUuid().toString(QUuid::WithoutBraces);
+    process.setStandardOutputFile(outputCapture, QIODevice::Truncate);
+    const QString captureName = outputCapture;
     {
         std::lock_guard lock(mutex);
         ++generation;
@@ -189,6 +221,13 @@ void JobStatusThread::startProcess(const QString& program, const QStringList& ar
     runClock.start();
     runner::noteJobStart();
     process.start(program, arguments, QIODevice::ReadWrite);
+}
+
+void JobStatusThread::removeOutputCapture()
+{
+    if (!outputCapture.isEmpty())
+        QFile::remove(outputCapture);
+    outputCapture.clear();
 }
 
 void JobStatusThread::startRun(const runner::ConverterRun& run, int kind)

@@ -1,5 +1,7 @@
 #include "shell/handoff.h"
 
+#include "shell/kindpages.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +32,10 @@ QByteArray jobText(const QList<QByteArray>& arguments)
     if (arguments.size() != 2)
         return QByteArray::number(kRestoreWindowKind);
     const int kind = std::atoi(arguments.at(0).constData());
+    // The reader takes the kind from the first character alone, so a kind of two digits would
+    // lend its second digit to the path; a kind without a page only asks for the window.
+    if (!kindPage(kind))
+        return QByteArray::number(kRestoreWindowKind);
     return QByteArray::number(kind) + ',' +
            absolutePath(QString::fromLocal8Bit(arguments.at(1))).toLocal8Bit();
 }

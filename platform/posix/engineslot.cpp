@@ -58,7 +58,7 @@ std::optional<std::filesystem::path> runtimeFolder(std::string& error)
         return std::nullopt;
     }
     if (::lstat(folder.c_str(), &info) != 0) {
-        error = describe("cannot inspect", folder);
+        error = describe("cannot look at", folder);
         return std::nullopt;
     }
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {

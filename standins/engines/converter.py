@@ -89,10 +89,16 @@ def _make_runtime_folder():
 
 
 class Scratch:
-    """A private scratch folder for intermediate files, removed when the run ends."""
+    """A private scratch folder for intermediate files, removed when the run ends. Folders
+    of runs that were killed are removed by the next run."""
 
     def __enter__(self):
-        self.path = Path(tempfile.mkdtemp(prefix="convert-", dir=runtime_folder()))
+        folder = runtime_folder()
+        for stale in folder.glob("convert-*-*"):
+            owner = stale.name.split("-")[1]
+            if owner.isdigit() and not Path(f"/proc/{owner}").exists():
+                shutil.rmtree(stale, ignore_errors=True)
+        self.path = Path(tempfile.mkdtemp(prefix=f"convert-{os.getpid()}-", dir=folder))
         return self.path
 
     def __exit__(self, *_):

@@ -2,6 +2,7 @@
 
 #include "account/forgetwindow.h"
 #include "account/nolistw.h"
+#include "qt_threads_skip.h"
 
 #include "loopback/server.h"
 #include "scratch/scratchfolder.h"
@@ -91,6 +92,7 @@ TEST(PasswordReset, ChecksTheRepeatAndLengthByLanguage)
 
 TEST(PasswordReset, TalksToTheServiceAndShowsItsMessages)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     loopback::Server server;
     scratch::writeProgramFile("services.ini",

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QStringList>
+#include <QUrlQuery>
 
 namespace {
 
@@ -136,7 +137,36 @@ FakeAccountService::FakeAccountService(loopback::Tls tls) : http(tls)
         const int pending = pendingPolls;
         if (!is(body, "logintag", kScanTag) || pending < 0 || polls++ < pending)
             return code(10070);
-        return json({{"code", 10000}, {"userinfo", userInfo()}});
+        QJsonObject user = userInfo();
+        user.insert("head_portrait", QString::fromStdString(http.url("/head/me.jpeg")));
+        return json({{"code", 10000}, {"userinfo", user}});
+    });
+    http.setHandler("/head/me.jpeg", [this](const loopback::Request&) {
+        loopback::Reply reply;
+        reply.status = headImageStatus;
+        if (reply.status == 200) {
+            reply.contentType = "image/jpeg";
+            reply.body = headImage().toStdString();
+        } else {
+            reply.contentType = "text/html";
+            reply.body = "<html><body>Not Found</body></html>";
+        }
+        return reply;
+    });
+    // The form requests of the main window.
+    http.setHandler("/api/getprofile", [](const loopback::Request& request) {
+        const QUrlQuery form(QString::fromStdString(request.body));
+        if (form.queryItemValue("loginkey") != QLatin1String(kToken) ||
+            form.queryItemValue("limituse") != QLatin1String("1"))
+            return code(18001);
+        return json({{"code", 10000}, {"mPhone", kAccount}, {"mNickname", QStringLiteral("小明")}});
+    });
+    http.setHandler("/api/getoauth", [](const loopback::Request& request) {
+        const QUrlQuery form(QString::fromStdString(request.body));
+        const std::string account = form.queryItemValue("account").toStdString();
+        if (form.queryItemValue("actkey").toStdString() != md5Of(kMyFilesSalt + account))
+            return code(18001);
+        return json({{"code", 10000}, {"linkurl", QStringLiteral("token=f00d")}});
     });
     loopback::Reply page;
     page.contentType = "text/html";
@@ -146,11 +176,23 @@ FakeAccountService::FakeAccountService(loopback::Tls tls) : http(tls)
     http.setReply("/oauth2.0/show", page);
 }
 
-QByteArray FakeAccountService::servicesIni() const
+QByteArray FakeAccountService::headImage()
+{
+    QImage image(45, 45, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return buffer.data();
+}
+
+QByteArray FakeAccountService::servicesIni(const QByteArray& qqOAuthBase) const
 {
     const QByteArray base = QByteArray::fromStdString(http.baseUrl());
-    return "[Hosts]\naccount=" + base + "\nqqOAuth=" + base + "\nheadImage=" + base +
-           "\n[Secrets]\naccountSalt=" + kSalt + "\n[Identifiers]\nqqAppId=101010\n";
+    return "[Hosts]\naccount=" + base +
+           "\nqqOAuth=" + (qqOAuthBase.isEmpty() ? base : qqOAuthBase) + "\nheadImage=" + base +
+           "\nonlineFiles=" + base + "\n[Secrets]\naccountSalt=" + kSalt +
+           "\nmyFilesSalt=" + kMyFilesSalt + "\n[Identifiers]\nqqAppId=101010\n";
 }
 
 void FakeAccountService::install() const

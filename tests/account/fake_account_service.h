@@ -23,11 +23,12 @@ public:
     static constexpr char kPictureCode[] = "ABCD";
     static constexpr char kSmsCode[] = "123456";
     static constexpr char kScanTag[] = "scan7e1";
+    static constexpr char kMyFilesSalt[] = "abcdefghijklmnopqrstu";
 
     explicit FakeAccountService(loopback::Tls tls = loopback::Tls::Off);
 
     // services.ini for the program folder: the account host, its salt, the QQ page host.
-    QByteArray servicesIni() const;
+    QByteArray servicesIni(const QByteArray& qqOAuthBase = {}) const;
     // Writes it into the scratch program folder.
     void install() const;
 
@@ -37,11 +38,15 @@ public:
     std::atomic<bool> smsNeedsPicture{false};
     // Scan-state polls answered "not yet" before one succeeds; -1: never.
     std::atomic<int> pendingPolls{0};
+    // The status of the head image that scan logins name; any other than 200 sends an error
+    // page.
+    std::atomic<int> headImageStatus{200};
     // Every request whose datasign did not hold.
     std::atomic<int> badSignatures{0};
 
     static bool signatureHolds(const std::string& body);
     static QByteArray pictureDataUrl();
+    static QByteArray headImage();
 
 private:
     loopback::Server http;

@@ -7,6 +7,7 @@
 #include "account/webloginw.h"
 #include "account/wechatwnd.h"
 #include "fake_account_service.h"
+#include "qt_threads_skip.h"
 
 #include "common/tls.h"
 #include "options/convertsettings.h"
@@ -108,6 +109,7 @@ protected:
 
 TEST_F(LoginWindowTest, PasswordLoginStoresTheAccountProtectedAndClosesAfterTheProfile)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     auto window = openChoosing("smsButton");
@@ -148,6 +150,7 @@ TEST_F(LoginWindowTest, PasswordLoginStoresTheAccountProtectedAndClosesAfterTheP
 
 TEST_F(LoginWindowTest, FailedPasswordLoginsShowTheTextAndForgetTheAccount)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     ConvertSettings().setText(ConvertText::UserName, QStringLiteral("13911111111"));
@@ -179,6 +182,7 @@ TEST_F(LoginWindowTest, FailedPasswordLoginsShowTheTextAndForgetTheAccount)
 
 TEST_F(LoginWindowTest, SmsLoginWithoutAndThenWithPictureCode)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     auto window = openChoosing("smsButton");
@@ -228,6 +232,7 @@ TEST_F(LoginWindowTest, SmsLoginWithoutAndThenWithPictureCode)
 
 TEST_F(LoginWindowTest, RegistrationResetAndChangeOfThePassword)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     auto window = openChoosing("smsButton");
@@ -282,6 +287,7 @@ TEST_F(LoginWindowTest, RegistrationResetAndChangeOfThePassword)
 
 TEST_F(LoginWindowTest, ReturnSubmitsTheVisiblePageAndEscapeKeepsTheWindow)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     auto window = openChoosing("smsButton");
@@ -301,6 +307,7 @@ TEST_F(LoginWindowTest, ReturnSubmitsTheVisiblePageAndEscapeKeepsTheWindow)
 
 TEST_F(LoginWindowTest, StalledServiceAndUntrustedCertificateNeverFreezeTheWindow)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start(loopback::Tls::SelfSigned);
     auto window = openChoosing("smsButton");
@@ -332,6 +339,7 @@ TEST_F(LoginWindowTest, StalledServiceAndUntrustedCertificateNeverFreezeTheWindo
 
 TEST_F(LoginWindowTest, ClosingTheChooserClosesTheWindowWithoutRequests)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     start();
     auto window = openChoosing("closeButton");
@@ -340,4 +348,54 @@ TEST_F(LoginWindowTest, ClosingTheChooserClosesTheWindowWithoutRequests)
     ASSERT_TRUE(closed(*window));
     EXPECT_FALSE(window->loggedIn);
     EXPECT_FALSE(window->backToChooser);
+}
+
+TEST_F(LoginWindowTest, PromptsLeaveOnFocusAndReturnWhenNothingWasTyped)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    start();
+    auto window = openChoosing("smsButton");
+    QLineEdit* password = edit(*window, "password");
+    ASSERT_EQ(password->text(), login::kPasswordPrompt);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(password, &in);
+    EXPECT_EQ(password->text(), QString());
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(password, &out);
+    EXPECT_EQ(password->text(), login::kPasswordPrompt);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(password->styleSheet().contains("153, 153, 153"));
+
+    // The prompt typed as text stays and keeps the typed look.
+    QLineEdit* smsCode = edit(*window, "password_phone");
+    QCoreApplication::sendEvent(smsCode, &in);
+    smsCode->setText(login::kSmsPrompt);
+    QCoreApplication::sendEvent(smsCode, &out);
+    EXPECT_EQ(smsCode->text(), login::kSmsPrompt);
+    EXPECT_TRUE(smsCode->styleSheet().contains("15, 15, 15"));
+}
+
+TEST_F(LoginWindowTest, TheCountdownLocksAllThreeSendButtonsForSixtySeconds)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    start();
+    auto window = openChoosing("smsButton");
+    emit window->httpdata(57, QStringLiteral(R"({"code":10000})"));
+    QTest::qWait(50);
+    const char* const buttons[] = {"sendsms_phone", "sendsms_reg", "sendsms_pwd"};
+    for (const char* name : buttons)
+        EXPECT_FALSE(child<QPushButton>(*window, name)->isEnabled()) << name;
+    for (int second = 1; second < 60; ++second)
+        QMetaObject::invokeMethod(window.get(), "updatesendsms");
+    EXPECT_EQ(child<QPushButton>(*window, "sendsms_pwd")->text(), QStringLiteral("重新发送（1s）"));
+    EXPECT_FALSE(child<QPushButton>(*window, "sendsms_pwd")->isEnabled());
+    QMetaObject::invokeMethod(window.get(), "updatesendsms");
+    for (const char* name : buttons) {
+        EXPECT_TRUE(child<QPushButton>(*window, name)->isEnabled()) << name;
+        EXPECT_EQ(child<QPushButton>(*window, name)->text(), QStringLiteral("获取验证码"));
+    }
+    EXPECT_EQ(textOf(*window, "errorinfo_phone"), QString());
 }

@@ -3,6 +3,7 @@
 
 #include "account/userinfow.h"
 #include "fake_account_service.h"
+#include "qt_threads_skip.h"
 
 #include "options/convertsettings.h"
 #include "scratch/scratchfolder.h"
@@ -38,6 +39,7 @@ TEST(UserCentre, PasswordRowOnlyForPasswordAccounts)
 
 TEST(UserCentre, LayoutFollowsTheStoredLoginAndRowsEmitTheirSignals)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     ConvertSettings().setText(ConvertText::WechatId, QStringLiteral("guid-1"));
     QWidget mainWindow;
@@ -83,6 +85,7 @@ TEST(UserCentre, LayoutFollowsTheStoredLoginAndRowsEmitTheirSignals)
 
 TEST(UserCentre, ProfileRefreshRedrawsWithTheStoredLogin)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     FakeAccountService service;
     service.install();

@@ -1,6 +1,7 @@
 #include "archive_fixture.h"
 #include "qtprinters.h"
 #include "runner/jobstatusthread.h"
+#include "scratch/scratchfolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -389,6 +390,8 @@ TEST_F(JobThreadTest, UpdatePackUnpacksBesideTheProgramFolder)
 
 TEST_F(JobThreadTest, HandOffBlockRaisesEachJobOnceEvenAfterAKilledInstance)
 {
+    // The block's name is bound to the temporary folder: a scratch folder keeps it private.
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
     // A block that a killed instance left behind.
     QSharedMemory leftOver(QStringLiteral("plotwisesm"));
     ASSERT_TRUE(leftOver.create(1024) || leftOver.attach());

@@ -78,7 +78,9 @@ TEST(HandoffText, TwoArgumentsMakeAJobWithAnAbsolutePath)
     const Case cases[] = {
         {{"2", "/plans/a.dwg"}, "2,/plans/a.dwg"},
         {{" +3x", "rel/b.dwg"}, "3," + cwd + "/rel/b.dwg"},
-        {{"pdf", "c.pdf"}, "0," + cwd + "/c.pdf"},
+        {{"pdf", "c.pdf"}, "9"},
+        {{"12", "d.dwg"}, "9"},
+        {{"8", "e.dwg"}, "8," + cwd + "/e.dwg"},
         {{"4", odd}, "4," + odd},
         {{}, "9"},
         {{"2"}, "9"},

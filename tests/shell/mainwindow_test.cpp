@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -180,6 +182,48 @@ TEST(MainWindow, CommandLineJobIsMadeAbsolute)
 
     window->addCommandLineJob(0, "plan 5.dxf");
     EXPECT_EQ(window->currentKind(), 5);
+}
+
+TEST(MainWindow, AddFileDialogRemembersTheFirstChoice)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    auto window = openWindow();
+    const QString first = touchDrawing(QStringLiteral("x.dwg"));
+    QTest::mouseClick(child<QPushButton>(window.get(), "pdftodwg"), Qt::LeftButton);
+
+    // The dialog runs modally; a timer plays the user: cancel first, then choose a file.
+    QStringList filters;
+    bool choose = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        filters = dialog->nameFilters();
+        if (!choose) {
+            dialog->reject();
+            return;
+        }
+        // Typed as the user would: the dialog's own selection follows its folder model, which
+        // loads on a thread of its own.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(first);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    user.start(50);
+
+    QTest::mouseClick(child<QPushButton>(window.get(), "openfilebt"), Qt::LeftButton);
+    EXPECT_EQ(filters, QStringList{QStringLiteral("*.pdf")});
+    EXPECT_EQ(visibleKinds(*window), QList<int>{4});
+    EXPECT_EQ(window->fileList(4)->rowCount(), 0);
+    EXPECT_TRUE(convertValue(QStringLiteral("core/openfilepath")).isEmpty());
+
+    QTest::mouseClick(child<QPushButton>(window.get(), "dwgtodwf"), Qt::LeftButton);
+    choose = true;
+    QMetaObject::invokeMethod(window.get(), "on_openfilebt_clicked");
+    EXPECT_EQ(filters, QStringList{QStringLiteral("*.dxf *.dwg")});
+    EXPECT_EQ(window->fileList(1)->rowCount(), 1);
+    EXPECT_EQ(QDir::toNativeSeparators(convertValue(QStringLiteral("core/openfilepath"))),
+              QDir::toNativeSeparators(first));
 }
 
 TEST(MainWindow, DropsGoToTheCurrentPage)

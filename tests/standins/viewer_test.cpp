@@ -4,6 +4,8 @@
 #include "standin_runs.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
 #include <deque>
@@ -145,6 +147,28 @@ TEST_F(ViewerTest, TheViewerEndsWithItsHost)
     ASSERT_TRUE(next(kHandleReport));
     host.reset(); // the preview window goes away without a word
     EXPECT_TRUE(viewer.waitForFinished(10000));
+}
+
+TEST_F(ViewerTest, AHungViewerHoldsNobodyUp)
+{
+    std::string error;
+    const auto path = platform::viewerlink::endpointPath(hostHandle, error);
+    ASSERT_TRUE(path) << error;
+    QLocalSocket hung; // reports its window, then never answers a command
+    hung.connectToServer(QString::fromStdString(path->string()));
+    ASSERT_TRUE(hung.waitForConnected(5000));
+    hung.write("notify 2024 4242 0\n");
+    ASSERT_TRUE(hung.waitForBytesWritten(5000));
+    const auto handle = next(kHandleReport);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->wParam, 4242u);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(host->send(4242, 0, 102, std::chrono::milliseconds(300)));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(hung.waitForReadyRead(2000));
+    EXPECT_TRUE(hung.readAll().startsWith("command 1 2124 0 102\n")) << "the command did go out";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // The tracker facade: one call per usage event that the windows report. Each fills the
 // tracker's event record and hands it over; with no tracker (not yet created, or destroyed
 // at close) every call returns without effect. Texts are UTF-8. Used on the GUI thread.
+// The click report and the current function live in units of their own, so that a program
+// that brings its own version of one of them links without the rest of the facade's.
 
 #include <QStringList>
 

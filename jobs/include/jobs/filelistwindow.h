@@ -39,6 +39,7 @@ public:
     bool containsFile(const QString& path) const;
     int rowCount() const;
     ProgressWindow* progressAt(int row) const;
+    QWidget* cellAt(int row, int column) const;
     QString outputPath() const;
     // The batch option list of the kind, from the option panel's current choices.
     QStringList batchOptions() const;

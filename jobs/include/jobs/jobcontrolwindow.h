@@ -37,6 +37,9 @@ public:
     // What the open-file button opens for a result path: a version conversion's path that
     // ends in "." gets the stored output type; any other path is opened as it stands.
     static QString resultToOpen(const QString& file, int kind);
+    // What this button opens now.
+    QString fileToOpen() const { return resultToOpen(file, kind); }
+    QString folderText() const { return output; }
 
 public slots:
     void setOutPut(const QString& szFile, const QString& szOutput);

@@ -18,7 +18,6 @@
 #include <QSharedMemory>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <atomic>
@@ -102,6 +101,7 @@ private:
     QByteArray readNewOutput(Snapshot& job);
     void finishRun(Snapshot& job, int status, const QString& text, int nextMode, bool success);
     void emitStatus(int status, const QString& text, int& lastStatus);
+    void removeOutputCapture();
 
     // Guarded by `mutex`; the owner writes the job, the loop reads it and ends it.
     mutable std::mutex mutex;
@@ -128,7 +128,7 @@ private:
 
     // Owner's thread only.
     QProcess process;
-    std::unique_ptr<QTemporaryFile> outputCapture;
+    QString outputCapture; // the converter's standard output, read by the loop
     QElapsedTimer runClock;
     quint64 decidedGeneration = 0; // the run whose end was decided or cancelled
     quint64 processGeneration = 0; // the run the process belongs to

@@ -22,7 +22,8 @@ inline constexpr int kRestoreWindowKind = 9;
 
 // The hand-off text for a program started with `arguments` (the program's own name excluded,
 // each argument's bytes as they arrived). Two arguments make a job: the kind read as atoi
-// reads it and the second argument as an absolute path. Any other count asks for the window.
+// reads it and the second argument as an absolute path. Any other count, or a kind without a
+// page, asks for the window.
 QByteArray jobText(const QList<QByteArray>& arguments);
 
 // `path` made absolute against the current folder, with the platform's separators.

@@ -9,6 +9,9 @@
 //                          inside it (the program's own file name, a random number).
 //   SCRIPTED_SCRIPT        the script text; lines or ';' separate commands.
 //   SCRIPTED_SCRIPT_FILE   a file holding the script, used when SCRIPTED_SCRIPT is unset.
+//   SCRIPTED_LIFETIME_MS   how long the program may live (60000 when unset): waiting, sleeping
+//                          and hanging end with exit code 124 then, so that a converter whose
+//                          test died does not linger.
 // Without either, the file named as the program plus ".script" is read when it exists, so
 // that copies of this program under several names can each follow their own script.
 //
@@ -29,6 +32,7 @@
 //   hang               sleep for ever
 // In every word, $1..$99 stand for the arguments, $last for the last one, $after(X) for
 // the argument that follows the first argument X and $$ for a dollar sign.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -47,6 +51,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point deadline;
+
+// Sleeps a while, or ends the program once its lifetime is over.
+void pause(std::chrono::milliseconds duration)
+{
+    const auto now = Clock::now();
+    if (now >= deadline)
+        std::exit(124);
+    std::this_thread::sleep_for(std::min<Clock::duration>(duration, deadline - now));
+}
 
 std::string percentEncode(const std::string& text)
 {
@@ -187,10 +203,12 @@ int Script::execute(const std::string& line, bool& finished)
     } else if (command == "eprint") {
         std::cerr << whole << std::flush;
     } else if (command == "sleep") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(first)));
+        const auto end = Clock::now() + std::chrono::milliseconds(std::stol(first));
+        while (Clock::now() < end)
+            pause(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()));
     } else if (command == "waitfile") {
         while (!fs::exists(fs::u8path(first)))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            pause(std::chrono::milliseconds(100));
     } else if (command == "readline") {
         std::string ignored;
         std::getline(std::cin, ignored);
@@ -203,7 +221,7 @@ int Script::execute(const std::string& line, bool& finished)
         std::abort();
     } else if (command == "hang") {
         for (;;)
-            std::this_thread::sleep_for(std::chrono::hours(1));
+            pause(std::chrono::hours(1));
     } else if (!command.empty()) {
         std::cerr << "scripted: unknown command " << command << "\n";
         finished = true;
@@ -263,6 +281,8 @@ std::string readWhole(const fs::path& path)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    const char* lifetime = std::getenv("SCRIPTED_LIFETIME_MS");
+    deadline = Clock::now() + std::chrono::milliseconds(lifetime ? std::atol(lifetime) : 60000);
 
     if (const char* record = std::getenv("SCRIPTED_ARGS"); record && *record) {
         std::string lines;

@@ -1,0 +1,66 @@
+// A batch of a thousand rows: every converter runs at once, each costs one descriptor while
+// it runs and none afterwards, and an idle row costs none.
+#include "jobs_fixture.h"
+
+#include "jobs/filelistwindow.h"
+#include "jobs/progresswindow.h"
+
+#include "options/convertsettings.h"
+#include "scratch/scratchfolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+using fixture::program;
+
+namespace {
+
+int openFiles()
+{
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)
+        .size();
+}
+
+} // namespace
+
+TEST(LargeBatch, AThousandRowsConvertWithoutRunningOutOfDescriptors)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    ConvertSettings().setText(ConvertText::OutputPath, program("out"));
+    // Every converter holds on until all of them run at once, however long the starts take.
+    qputenv("SCRIPTED_LIFETIME_MS", "90000");
+    fixture::installConverter("tools/plotweaver.exe",
+                              "waitfile " + program("go") + ";output $2 3;exit 0");
+    QWidget window;
+    filelistwindow list(8, &window);
+    QStringList sources;
+    for (int i = 0; i < 1000; ++i)
+        sources << fixture::writeSource(QString("in/p%1.dwg").arg(i));
+    QElapsedTimer clock;
+    clock.start();
+    list.addFiles(sources);
+    ASSERT_EQ(list.rowCount(), 1000);
+    const qint64 added = clock.restart();
+    const int before = openFiles();
+    list.on_beginconvert_clicked();
+    const qint64 started = clock.restart();
+    QTest::qWait(500); // every start has reported itself
+    const int running = openFiles() - before;
+    scratch::writeProgramFile("go", "");
+    ASSERT_TRUE(fixture::waitUntilIdle(list, 60000));
+    int done = 0;
+    for (int i = 0; i < list.rowCount(); ++i)
+        done += list.progressAt(i)->statusText() == "100%";
+    EXPECT_EQ(done, 1000);
+    // One descriptor per running converter, none for an idle row, none left afterwards.
+    EXPECT_LE(running, 1000);
+    EXPECT_LE(openFiles() - before, 5);
+    std::cout << "rows added in " << added << " ms, started in " << started << " ms, ended in "
+              << clock.elapsed() << " ms; descriptors while they ran: " << running << "\n";
+}
