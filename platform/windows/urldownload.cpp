@@ -1,6 +1,8 @@
 // Downloads through the system's URL monikers (URLDownloadToFileW), followed through a
 // bind-status callback that reports progress and redirects and can abort the transfer.
-// The transfer is synchronous and calls the callback on the calling thread.
+// The transfer is synchronous and calls the callback on the calling thread. The callback also
+// sees the HTTP status: the monikers save an error page (a 404, say) like any other body and
+// report success, so an error status ends the transfer as a failure here.
 
 #include "platform/urldownload.h"
 
@@ -13,12 +15,13 @@ namespace {
 
 // Lives on the stack of toFile for the whole transfer; the references that the transfer takes
 // are counted only to keep COM's rules, not to own it.
-class BindCallback final : public IBindStatusCallback
+class BindCallback final : public IBindStatusCallback, public IHttpNegotiate
 {
 public:
     explicit BindCallback(const Observer& observer) : m_observer(observer) {}
 
     bool aborted() const { return m_aborted; }
+    DWORD httpStatus() const { return m_httpStatus; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
@@ -26,6 +29,11 @@ public:
             return E_POINTER;
         if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IBindStatusCallback)) {
             *object = static_cast<IBindStatusCallback*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (IsEqualIID(id, IID_IHttpNegotiate)) {
+            *object = static_cast<IHttpNegotiate*>(this);
             AddRef();
             return S_OK;
         }
@@ -69,8 +77,26 @@ public:
         return S_OK;
     }
 
+    HRESULT STDMETHODCALLTYPE BeginningTransaction(LPCWSTR, LPCWSTR, DWORD,
+                                                   LPWSTR* additionalHeaders) override
+    {
+        if (additionalHeaders)
+            *additionalHeaders = nullptr;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE OnResponse(DWORD status, LPCWSTR, LPCWSTR,
+                                         LPWSTR* additionalHeaders) override
+    {
+        if (additionalHeaders)
+            *additionalHeaders = nullptr;
+        m_httpStatus = status;
+        return status >= 400 ? E_ABORT : S_OK;
+    }
+
 private:
     const Observer& m_observer;
+    DWORD m_httpStatus = 0;
     ULONG m_references = 1;
     bool m_aborted = false;
 };
@@ -90,7 +116,10 @@ std::int32_t toFile(const std::string& url, const std::filesystem::path& target,
     BindCallback callback(observer);
     HRESULT result =
         ::URLDownloadToFileW(nullptr, win::widen(url).c_str(), partial.c_str(), 0, &callback);
-    if (callback.aborted())
+    if (callback.httpStatus() >= 400)
+        result = callback.httpStatus() == 404 || callback.httpStatus() == 410 ? NotFound
+                                                                              : DownloadFailure;
+    else if (callback.aborted())
         result = Aborted;
     if (SUCCEEDED(result)) {
         result = Ok;
