@@ -10,7 +10,8 @@ std::optional<Space> query(const std::filesystem::path& path)
 {
     std::filesystem::path existing = path;
     std::error_code error;
-    while (!existing.empty() && !std::filesystem::exists(existing, error)) {
+    // The system asks for a folder: a file counts by the folder that holds it.
+    while (!existing.empty() && !std::filesystem::is_directory(existing, error)) {
         const std::filesystem::path parent = existing.parent_path();
         if (parent == existing)
             break;

@@ -362,6 +362,7 @@ TEST(ContractFiles, FoldersSpaceAndIdentifiers)
     ASSERT_TRUE(space.has_value());
     EXPECT_GT(space->total, 0u);
     EXPECT_LE(space->free, space->total);
+    EXPECT_TRUE(platform::diskspace::query(platform::folders::executablePath()).has_value());
 
     std::set<std::string> seen;
     const std::regex form("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
