@@ -42,6 +42,13 @@ void menuW::on_aboutBtn_clicked()
     choose("关于我们", &menuW::about);
 }
 
+void menuW::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}
+
 bool menuW::eventFilter(QObject* watched, QEvent* event)
 {
     // Moving into one of the buttons is no leave of the panel: the panel gets Leave only when

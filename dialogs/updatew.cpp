@@ -114,10 +114,9 @@ UpdateW::UpdateW(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Upd
         QMetaObject::invokeMethod(
             this,
             [this] {
-                ui->label_3->setText(
-                    byLanguage(language(), "检查更新失败，请稍后重试",
-                               "Could not check for updates. Please try later.",
-                               "更新を確認できませんでした。後でもう一度お試しください"));
+                ui->label_3->setText(byLanguage(language(), "检查更新失败，请稍后重试",
+                                                "Could not check for updates. Please try later.",
+                                                "更新を確認できませんでした。後でお試しください"));
             },
             Qt::QueuedConnection);
         return;
@@ -145,7 +144,7 @@ void UpdateW::UpdateFinished(QNetworkReply* reply)
     if (!offer) {
         ui->label_3->setText(byLanguage(lang, "检查更新失败，请稍后重试",
                                         "Could not check for updates. Please try later.",
-                                        "更新を確認できませんでした。後でもう一度お試しください"));
+                                        "更新を確認できませんでした。後でお試しください"));
         return;
     }
     if (!offer->newer) {

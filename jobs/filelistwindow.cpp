@@ -3,14 +3,17 @@
 #include "jobs/filetypewindow.h"
 #include "jobs/folderfiles.h"
 #include "jobs/jobcontrolwindow.h"
+#include "jobs/pageshow.h"
 #include "jobs/progresswindow.h"
 #include "runner/commandlines.h"
 #include "runner/jobsettings.h"
 
+#include "context/configfile.h"
 #include "context/tracker.h"
 #include "dialogs/messagewindow.h"
 #include "dialogs/settingwindow.h"
 #include "dialogs/shadowwindow.h"
+#include "dialogs/sharefile.h"
 #include "options/convertsettings.h"
 #include "options/dwfsetwindow.h"
 #include "options/dwgsetwindow.h"
@@ -633,12 +636,26 @@ void filelistwindow::ShareFilew(const QString& szFileName)
         showMessage(tooLargeToShareMessage(lang), true);
         return;
     }
-    // The share dialog belongs to the sharing service, which this build does not hold yet.
+    ShareFile dialog(szFileName, this);
+    dialog.setlang(lang);
+    shadowWindow->raise();
+    shadowWindow->show();
+    dialog.exec();
+    shadowWindow->close();
 }
 
-void filelistwindow::ShowFilew(const QString&, int)
+void filelistwindow::ShowFilew(const QString& path, int row)
 {
-    // The page preview belongs to the preview window, which this build does not hold yet.
+    previewWindow.reset();
+    previewWindow = std::make_unique<PageShow>(kind, path, row, nullptr);
+    if (ProgressWindow* progress = progressAt(row))
+        connect(previewWindow.get(), &PageShow::setLayers, progress, &ProgressWindow::setLayers);
+    previewWindow->setWindowTitle(ConfigFile().productName());
+    previewWindow->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinimizeButtonHint);
+    // A frameless window gets no place from the window manager: centre it over the program.
+    previewWindow->move(window()->frameGeometry().center() - previewWindow->rect().center());
+    previewWindow->show();
 }
 
 void filelistwindow::ShowbuyWindow(int value)

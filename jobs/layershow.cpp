@@ -46,6 +46,7 @@ LayerShow::LayerShow(QString layers, QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     applyRoundedMask(this, 4);
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     QHeaderView* header = ui->layerlist->horizontalHeader();
     header->setFixedHeight(20);
@@ -77,6 +78,7 @@ void LayerShow::addRow(int row, const LayerEntry& layer)
     ui->layerlist->setCellWidget(row, 1, swatch);
 
     auto* name = new QLabel(layer.name);
+    name->setTextFormat(Qt::PlainText);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     name->setStyleSheet(kNameStyle);
     ui->layerlist->setCellWidget(row, 2, name);

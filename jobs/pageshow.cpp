@@ -63,17 +63,35 @@ bool canEmbedWindows()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-// Lets a viewer whose window has gone end by itself, and kills it when it does not in time.
-// The process belongs to the application then, whose end ends it too.
-void releaseViewer(std::unique_ptr<QProcess> process)
+// Holds a viewer whose window has gone until it has ended by itself, and kills it when it
+// takes too long. It belongs to the application, so the program's end ends the viewer too.
+class ViewerReaper : public QObject
 {
-    if (!process || process->state() == QProcess::NotRunning)
-        return;
-    QProcess* viewer = process.release();
-    viewer->setParent(QCoreApplication::instance());
-    QObject::connect(viewer, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), viewer,
-                     &QObject::deleteLater);
-    QTimer::singleShot(kViewerGraceMs, viewer, [viewer] { viewer->kill(); });
+public:
+    explicit ViewerReaper(std::unique_ptr<QProcess> viewer)
+        : QObject(QCoreApplication::instance()), viewer(std::move(viewer))
+    {
+        connect(this->viewer.get(), qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+                &QObject::deleteLater);
+        QTimer::singleShot(kViewerGraceMs, this, [this] { this->viewer->kill(); });
+    }
+
+    ~ViewerReaper() override
+    {
+        if (viewer->state() != QProcess::NotRunning) {
+            viewer->kill();
+            viewer->waitForFinished(1000); // a killed process is gone at once
+        }
+    }
+
+private:
+    std::unique_ptr<QProcess> viewer;
+};
+
+void releaseViewer(std::unique_ptr<QProcess> viewer)
+{
+    if (viewer && viewer->state() != QProcess::NotRunning)
+        new ViewerReaper(std::move(viewer));
 }
 
 } // namespace
@@ -120,6 +138,8 @@ PageShow::PageShow(int kind, QString file, int row, QWidget* parent)
 {
     ui->setupUi(this);
     applyRoundedMask(this, 4);
+    // A preview left open does not keep the program running once its main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     ui->errorinfo->hide();
     ui->prvpage->setEnabled(false);

@@ -35,13 +35,8 @@ public:
     {
         if (!host || closing->load())
             return;
-        const auto patience =
-            viewerHung ? std::chrono::milliseconds(0) : ViewerChannel::kAnswerTimeout;
-        const bool answered = host->send(viewerHandle, wParam, lParam, patience);
-        // A viewer that could not be reached at all did not hang; one that took the command
-        // and kept silent did.
-        if (!answered && host->connected() && patience.count() > 0)
-            viewerHung = true;
+        const bool answered =
+            host->send(viewerHandle, wParam, lParam, ViewerChannel::kAnswerTimeout);
         const QString text = QString::fromStdString(host->windowText());
         // Notifications that came in while the command waited were read off the link then.
         deliverNotifications();
@@ -68,7 +63,6 @@ private:
         if (!host)
             return;
         for (const auto& message : host->receive()) {
-            viewerHung = false;
             if (!closing->load())
                 emit notified(message.wParam, message.lParam);
         }
@@ -77,7 +71,6 @@ private:
     std::unique_ptr<platform::viewerlink::Host> host;
     std::unique_ptr<QSocketNotifier> notifier;
     std::shared_ptr<const std::atomic<bool>> closing; // shared: the worker may outlive the channel
-    bool viewerHung = false;
 };
 
 ViewerChannel::ViewerChannel(QObject* parent) : QObject(parent), thread(new QThread)

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 namespace {
 constexpr ConvertOption kVersionKey = ConvertOption::DwgDxfVersion;
@@ -52,4 +53,9 @@ void DxfsetWindow::saveOption(int which)
 void DxfsetWindow::setlang(int)
 {
     ui->retranslateUi(this);
+    // The rows that only DXF output offers carry a translated note.
+    const QSignalBlocker blocker(ui->outputversion);
+    const QStringList versions = options::dwgDxfVersionList();
+    for (int row = 0; row < versions.size() && row < ui->outputversion->count(); ++row)
+        ui->outputversion->setItemText(row, versions.at(row));
 }

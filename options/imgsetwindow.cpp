@@ -96,7 +96,7 @@ void ImgsetWindow::saveOption(int which)
         if (!savedBefore)
             return;
     }
-    reportChoice(reportName(which), list->currentText());
+    reportChoice(reportName(which), reportedText(which, list));
 }
 
 void ImgsetWindow::setlang(int lang)

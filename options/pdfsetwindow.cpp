@@ -89,7 +89,7 @@ void PdfsetWindow::saveOption(int which)
         return;
     bool& saved = savedOnce.at(static_cast<std::size_t>(which));
     if (saved)
-        reportChoice(reportName(which), list->currentText());
+        reportChoice(reportName(which), reportedText(which, list));
     saved = true;
 }
 

@@ -26,6 +26,23 @@ void RasterPanel::retranslateSharedLists()
         m_lists.background->setItemText(row, backgrounds.at(row));
 }
 
+QString RasterPanel::reportedText(int which, const QComboBox* list) const
+{
+    const auto untranslated = [row = list->currentIndex()](const auto& table) {
+        return row >= 0 && row < static_cast<int>(table.size())
+                   ? QString::fromUtf8(table[static_cast<std::size_t>(row)].text)
+                   : QString();
+    };
+    switch (which) {
+    case Colour:
+        return untranslated(options::kColourModes);
+    case Background:
+        return untranslated(options::kBackgrounds);
+    default:
+        return list->currentText();
+    }
+}
+
 std::optional<QString> RasterPanel::sharedValue(const QString& key) const
 {
     return options::rasterValue(key,

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <string>
 
 using runner::PollMode;
 using runner::ProcessEnd;
@@ -337,6 +338,8 @@ void JobStatusThread::sendTask(int taskMode, runner::TaskResult result)
     emit taskEnded(event);
 }
 
+// Texts cross as std::string and become QString on the owner's thread, so that no reference
+// count of Qt's shared text data is shared between the two threads.
 void JobStatusThread::post(std::function<void()> delivery)
 {
     bool first = false;
@@ -442,7 +445,9 @@ void JobStatusThread::emitStatus(int status, const QString& text, int& lastStatu
 {
     // Sizes and pages change at every pass; steps are told only when they change.
     if (status == 3 || status == 4 || status != lastStatus)
-        emit UpdateJobStatus(status, text);
+        post([this, status, utf8 = text.toStdString()] {
+            emit UpdateJobStatus(status, QString::fromStdString(utf8));
+        });
     lastStatus = status;
 }
 
@@ -471,8 +476,9 @@ void JobStatusThread::finishRun(Snapshot& job, int status, const QString& text, 
         if (nextMode >= 0)
             mode = nextMode;
     }
-    post([this, status, text, decided = job.generation, decidedMode = job.mode, success] {
-        emit UpdateJobStatus(status, text);
+    post([this, status, utf8 = text.toStdString(), decided = job.generation, decidedMode = job.mode,
+          success] {
+        emit UpdateJobStatus(status, QString::fromStdString(utf8));
         reportDecision(decided, decidedMode, success);
     });
 }
@@ -618,10 +624,12 @@ void JobStatusThread::pollHandOff()
     auto* block = static_cast<char*>(sharedMemory.data());
     const int size = std::min(kHandOffBlockSize, sharedMemory.size());
     const int length = static_cast<int>(std::find(block, block + size, '\0') - block);
-    const QString job = QString::fromLocal8Bit(block, length);
+    const std::string job(block, static_cast<std::size_t>(length));
     if (length > 0)
         std::memset(block, 0, static_cast<std::size_t>(size));
     sharedMemory.unlock();
-    if (!job.isEmpty())
-        post([this, job] { emit RecvJob(job); });
+    if (!job.empty())
+        post([this, job] {
+            emit RecvJob(QString::fromLocal8Bit(job.data(), static_cast<int>(job.size())));
+        });
 }

@@ -140,10 +140,7 @@ MainWindow::MainWindow(QWidget* parent)
     if (!logo.isEmpty())
         ui->logo->setStyleSheet(logo);
 
-    showContact(services::Contact::ServiceQq, ui->openonlinehelp, {ui->qqinfo, ui->qqinfolb});
-    showContact(services::Contact::GroupNumber, ui->openonlinehelp_2, {ui->qqinfolb_2});
-    showContact(services::Contact::Hotline, ui->hotlinelb, {ui->hotline, ui->label_2});
-    showContact(services::Contact::WebsiteCaption, ui->openwebsit, {ui->websit, ui->label_3});
+    showContacts();
 
     for (QWidget* caption : {ui->qw_cadtoimg, ui->qw_cadtopdf, ui->qw_cadtover, ui->qw_dwgtodxf,
                              ui->qw_pdftocad, ui->qw_openfile, ui->qw_draftmere, ui->qw_cadtodwf})
@@ -161,12 +158,29 @@ MainWindow::MainWindow(QWidget* parent)
     m_handoffThread->setActive(1);
     m_handoffThread->start(QThread::InheritPriority);
 
+    setUpServices();
+    setUpAccount();
+    setUpLanguage();
+
     // The report waits for the endpoints' answers, a couple of seconds at most.
     OcpcReporter& ocpc = AppContext::instance()->ocpcReporter;
     ocpc.setStartEvent();
     ocpc.send();
 
     reportStartupTime();
+}
+
+void MainWindow::showContacts()
+{
+    showContact(services::Contact::ServiceQq, ui->openonlinehelp, {ui->qqinfo, ui->qqinfolb});
+    if (m_lang != 1) {
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{ui->openonlinehelp, ui->qqinfo, ui->qqinfolb})
+            widget->hide();
+    }
+    showContact(services::Contact::GroupNumber, ui->openonlinehelp_2, {ui->qqinfolb_2});
+    showContact(services::Contact::Hotline, ui->hotlinelb, {ui->hotline, ui->label_2});
+    showContact(services::Contact::WebsiteCaption, ui->openwebsit, {ui->websit, ui->label_3});
 }
 
 MainWindow::~MainWindow()

@@ -27,6 +27,8 @@ void MainWindow::updateResizeZone(const QPoint& globalPos)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->userbg || watched == ui->usernamelb)
+        userButtonEvent(event);
     // Events of the containers and pages never stop here; they only keep the cursor in step with
     // the border under the pointer.
     if (!m_leftButtonDown && watched->isWidgetType())

@@ -3,6 +3,7 @@
 
 #include "configfile.h"
 #include "context/appcontext.h"
+#include "context/language.h"
 #include "platform/crash.h"
 #include "resources/artwork.h"
 #include "shell/crashfilter.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     AppContext::instance()->initTracker();
     handoff::discardStaleBlock();
 
+    plotwise::applyLanguage(plotwise::languageIndex());
     MainWindow window;
     playSplash();
     placeAndShow(window);

@@ -159,7 +159,32 @@ function repairDxf(text) {
   return out.join(eol);
 }
 
+// Entities that DWG before 2010 cannot hold as the engine writes them. Leaving them out
+// keeps the rest of the drawing readable; the caller is told how many were left out.
+const newerThanDwg2010 = new Set(['MESH', 'MULTILEADER', 'PDFUNDERLAY', 'REGION']);
+
+function leaveOutNewerEntities(doc) {
+  const left = new Map();
+  for (const block of doc.blockRecords) {
+    for (const entity of [...block.entities]) {
+      const name = entity.objectName;
+      if (newerThanDwg2010.has(name)) {
+        block.entities.remove(entity);
+        left.set(name, (left.get(name) ?? 0) + 1);
+      }
+    }
+  }
+  return left;
+}
+
 function writeDrawing(doc, path, release, type) {
+  if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1024) {
+    const left = leaveOutNewerEntities(doc);
+    if (left.size > 0) {
+      const list = [...left].map(([name, count]) => `${count} ${name}`).join(', ');
+      process.stderr.write(`note: DWG ${release} cannot hold ${list}; they were left out\n`);
+    }
+  }
   doc.header.version = ACadVersion[release];
   if (!unicodeReleases.has(release)) escapeForCodePage(doc);
   let bytes;

@@ -15,6 +15,9 @@ TOOLS = ENGINES.parent
 NODE = shutil.which("node") or "/usr/bin/node"
 
 
+_notes = []
+
+
 class ConversionError(Exception):
     """A failure that ends the run with one line on standard error."""
 
@@ -28,6 +31,8 @@ def run_main(program, main, failure_code):
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(failure_code))
     try:
         main()
+        for note in _notes:  # after a success only: a failure keeps to its one line
+            print(f"{program}: {note}", file=sys.stderr)
     except ConversionError as error:
         print(f"{program}: {error}", file=sys.stderr)
         sys.exit(failure_code)
@@ -50,7 +55,24 @@ def check_source(path, extensions=None):
         fail(f"{path} is empty")
     if extensions and source.suffix.lower() not in extensions:
         fail(f"{path} is not a {' or '.join(e[1:].upper() for e in extensions)} file")
+    if source.suffix.lower() == ".dxf" and not _dxf_is_complete(source):
+        fail(f"{path} is cut short: it does not end as a DXF file ends")
     return source
+
+
+def _dxf_is_complete(path):
+    """Whether a DXF file reaches its end marker. The readers take a file that was cut off
+    as a smaller drawing, so the end is looked for before they are asked."""
+    with open(path, "rb") as data:
+        head = data.read(22)
+        if head[:2] == b"AC" and head[2:6].isdigit():
+            return True  # a DWG under a DXF name; its reader judges it
+        data.seek(max(0, path.stat().st_size - 64))
+        tail = data.read()
+    if head.startswith(b"AutoCAD Binary DXF"):
+        return tail.endswith(b"EOF\x00")
+    lines = tail.rstrip(b" \t\r\n\x00\x1a").splitlines()
+    return bool(lines) and lines[-1].strip() == b"EOF"
 
 
 def check_target_folder(path):
@@ -114,6 +136,10 @@ def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
+# Engines can loop for ever on some damaged files; no sound drawing takes this long.
+ENGINE_TIME_LIMIT = float(os.environ.get("PLOTWISE_ENGINE_TIME_LIMIT", 300))
+
+
 def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False):
     """Runs an engine to its end. Its last line on standard error becomes the failure text,
     after `what` unless the engine is one of ours and words its failures for the user."""
@@ -126,11 +152,15 @@ def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False):
             preexec_fn=_die_with_parent,
             env=env,
             check=False,
+            timeout=ENGINE_TIME_LIMIT,
         )
+    except subprocess.TimeoutExpired:
+        fail(f"{what} did not finish within {ENGINE_TIME_LIMIT:g} seconds; the file may be damaged")
     except OSError as error:
         fail(f"cannot start the engine for {what}: {error.strerror}")
+    lines = [line for line in completed.stderr.decode("utf-8", "replace").splitlines() if line.strip()]
+    _notes.extend(line[len("note: "):] for line in lines if line.startswith("note: "))
     if completed.returncode != 0:
-        lines = [line for line in completed.stderr.decode("utf-8", "replace").splitlines() if line.strip()]
         detail = lines[-1].strip() if lines else f"exit code {completed.returncode}"
         fail(detail if speaks_for_itself and lines else f"{what} failed: {detail}")
     return completed

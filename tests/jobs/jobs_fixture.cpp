@@ -16,6 +16,18 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_THREAD__)
+// Qt's libraries are not built for the thread checker, and their mutexes are futexes it cannot
+// see: hand-overs inside Qt (thread pools, QThread::wait) would read as races. Only reports
+// wholly inside Qt's own libraries are silenced.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libQt5Core.so.5\ncalled_from_lib:libQt5Gui.so.5\n"
+           "called_from_lib:libQt5Widgets.so.5\ncalled_from_lib:libglib-2.0.so.0\n"
+           "called_from_lib:libQt5DBus.so.5\ncalled_from_lib:libQt5Network.so.5\n";
+}
+#endif
+
 namespace fixture {
 
 QString program(const QString& relative)
@@ -83,7 +95,7 @@ QString writeSource(const QString& relative, const QByteArray& bytes)
 class ModalCloser::Watcher : public QObject
 {
 public:
-    explicit Watcher(QStringList& messages) : messages(messages) { startTimer(20); }
+    explicit Watcher(ModalCloser& closer) : closer(closer) { startTimer(20); }
 
 protected:
     void timerEvent(QTimerEvent*) override
@@ -91,8 +103,9 @@ protected:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
+        closer.dialogs << QString::fromLatin1(modal->metaObject()->className());
         if (auto* label = modal->findChild<QLabel*>(QStringLiteral("message")))
-            messages << label->text();
+            closer.messages << label->text();
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
@@ -100,10 +113,10 @@ protected:
     }
 
 private:
-    QStringList& messages;
+    ModalCloser& closer;
 };
 
-ModalCloser::ModalCloser() : watcher(new Watcher(messages)) {}
+ModalCloser::ModalCloser() : watcher(new Watcher(*this)) {}
 
 ModalCloser::~ModalCloser()
 {

@@ -51,9 +51,11 @@ public:
     ModalCloser();
     ~ModalCloser();
     QStringList messages;
+    QStringList dialogs; // class names of the modal dialogs closed
 
 private:
     class Watcher;
+    friend class Watcher;
     Watcher* watcher;
 };
 

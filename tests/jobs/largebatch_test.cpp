@@ -31,10 +31,21 @@ int openFiles()
 
 TEST(LargeBatch, AThousandRowsConvertWithoutRunningOutOfDescriptors)
 {
-    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    // Beside the test binary rather than in a scratch copy: the test runs alone (see its
+    // CMake entry) and may take longer than a scratch run allows on a loaded machine.
+    struct ProgramFolderCleanup
+    {
+        ~ProgramFolderCleanup()
+        {
+            for (const char* folder : {"tools", "state", "output", "out", "in", "args"})
+                QDir(program(folder)).removeRecursively();
+            QFile::remove(program("convert.ini"));
+            QFile::remove(program("go"));
+        }
+    } cleanup;
     ConvertSettings().setText(ConvertText::OutputPath, program("out"));
     // Every converter holds on until all of them run at once, however long the starts take.
-    qputenv("SCRIPTED_LIFETIME_MS", "90000");
+    qputenv("SCRIPTED_LIFETIME_MS", "200000");
     fixture::installConverter("tools/plotweaver.exe",
                               "waitfile " + program("go") + ";output $2 3;exit 0");
     QWidget window;

@@ -11,11 +11,13 @@
 #include "scratch/scratchfolder.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -358,4 +360,39 @@ TEST(PagePreview, AViewerThatDiesShowsTheFailure)
     preview.click("showlayers");
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview.layers.size() == 1; }, 10000));
     EXPECT_EQ(preview.layers.last().at(0).toStringList(), QStringList{QString()});
+}
+
+// The preview window of a Plotwise that is about to be killed: see the next test.
+TEST(PagePreview, DISABLED_WindowOfAKilledProgram)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    PreviewWindow preview(2, sample("sample.dxf"));
+    ASSERT_TRUE(preview.waitForViewer());
+    scratch::writeProgramFile(QStringLiteral("viewer.pid"),
+                              QByteArray::number(preview.window->viewerProcessId()));
+    QTest::qWait(60000);
+}
+
+TEST(PagePreview, TheViewerEndsWhenPlotwiseIsKilled)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    installRealViewer();
+    QProcess program;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GTEST_ALSO_RUN_DISABLED_TESTS"), QStringLiteral("1"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=PagePreview.DISABLED_WindowOfAKilledProgram")});
+    QFile pidFile(scratch::programFolder().filePath(QStringLiteral("viewer.pid")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return pidFile.exists() && pidFile.size() > 0; }, kViewerPatienceMs));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const qint64 pid = pidFile.readAll().toLongLong();
+    ASSERT_TRUE(processRuns(pid));
+
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !processRuns(pid); }, 10000))
+        << "the viewer does not outlive the program";
 }

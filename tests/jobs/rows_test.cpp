@@ -349,6 +349,23 @@ TEST(Rows, FontsNotReadyStopsTheBatch)
     EXPECT_FALSE(fixture::row(list, 0)->isRunning());
 }
 
+TEST(Rows, SharingChecksTheSizeFirst)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    const QString small = fixture::writeSource("in/small.dwg", QByteArray(52428800, 's'));
+    const QString large = fixture::writeSource("in/large.dwg", QByteArray(52428801, 'l'));
+    QWidget window;
+    filelistwindow list(1, &window);
+    list.addFiles({small, large});
+    fixture::ModalCloser closer;
+    list.cellAt(1, Share)->findChild<QPushButton*>("sharefile")->click();
+    EXPECT_EQ(closer.messages, QStringList{"文件大小超过最大50MB的限制。"});
+    EXPECT_EQ(closer.dialogs, QStringList{"MessageWindow"});
+    closer.dialogs.clear();
+    list.cellAt(0, Share)->findChild<QPushButton*>("sharefile")->click();
+    EXPECT_EQ(closer.dialogs, QStringList{"ShareFile"});
+}
+
 TEST(Rows, LayerRecordsBecomeTheLayerText)
 {
     QWidget parent;

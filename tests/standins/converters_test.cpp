@@ -261,6 +261,9 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
     }
     writeFile(path("empty.dwg"), {});
     writeFile(path("cut.dwg"), sample.left(2000));
+    // Cut where its readers still find whole entities: it would pass for a smaller drawing.
+    const QByteArray text = readFile(samplePath("sample.dxf"));
+    writeFile(path("cut.dxf"), text.left(text.size() * 9 / 10));
     writeFile(path("noise.dwg"), noise);
     writeFile(path("empty.pdf"), {});
     writeFile(path("noise.pdf"), noise);
@@ -286,21 +289,21 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
          [](const QString& s, const QString& t) {
              return QStringList{s, t, "ACAD2004", "dwg"};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut.dxf", "noise.dwg"}},
         {"sheetpress.exe",
          "out.pdf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut.dxf", "noise.dwg"}},
         {"plotweaver.exe",
          "out.dwf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t, "A4"};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut.dxf", "noise.dwg"}},
         {"tracewright.exe",
          "out.dxf",
          kFailed,

@@ -36,6 +36,7 @@ private slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void choose(const char* name, void (menuW::*signal)());

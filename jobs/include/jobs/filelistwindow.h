@@ -15,6 +15,7 @@ class filelistwindow;
 }
 class MessageWindow;
 class OptionPanel;
+class PageShow;
 class ProgressWindow;
 class SettingWindow;
 class ShadowWindow;
@@ -107,4 +108,5 @@ private:
     OptionPanel* optionPanel = nullptr;
     ShadowWindow* shadowWindow = nullptr;
     QPointer<MessageWindow> messageWindow;
+    std::unique_ptr<PageShow> previewWindow; // at most one preview per list
 };

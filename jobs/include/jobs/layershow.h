@@ -66,8 +66,6 @@ public:
     // The viewer window that the layer commands go to, and how they are sent.
     void setViewer(quint64 viewerHandle, ViewerCommand send);
 
-    const QStringList& layerFields() const { return layerList; }
-
 signals:
     void updatelayer(const QStringList& layers);
 

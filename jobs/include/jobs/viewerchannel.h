@@ -19,8 +19,8 @@ class ViewerChannel : public QObject
     Q_OBJECT
 
 public:
-    // How long one command waits for the viewer's answer. A viewer that misses it is taken
-    // for hung: later commands are still delivered but not waited for, until it speaks again.
+    // How long one command waits for the viewer's answer. Commands wait their turn, so a hung
+    // viewer delays the ones after it, but only on the link's thread.
     static constexpr std::chrono::milliseconds kAnswerTimeout{3000};
 
     explicit ViewerChannel(QObject* parent = nullptr);

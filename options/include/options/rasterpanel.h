@@ -45,6 +45,11 @@ protected:
     // The value of "Width", "Height", "ColorMode" or "BackgroudColor"; nothing for other keys.
     std::optional<QString> sharedValue(const QString& key) const;
 
+    // The text that a usage report gives for the current row of `list`, the list of option
+    // `which`: the colour and background rows in Chinese whatever the language shown, so that
+    // reports stay comparable; the shown text for every other list.
+    QString reportedText(int which, const QComboBox* list) const;
+
     // The list and the stored key of a shared option.
     QComboBox* listOf(int option) const;
     ConvertOption keyOf(int option) const;

@@ -4,12 +4,17 @@
 //
 // The class is split by concern over several sources: the core and the pages
 // (mainwindow.cpp), taking files in and the hand-off from a second instance
-// (mainwindow_intake.cpp), and the window chrome, tray and closing (mainwindow_chrome.cpp).
+// (mainwindow_intake.cpp), the window chrome, tray and closing (mainwindow_chrome.cpp), the
+// online account in the header (mainwindow_account.cpp), the menu, links, font pack,
+// updates and sibling products (mainwindow_services.cpp), and the interface language
+// (mainwindow_language.cpp).
 
 #include "shell/chrome.h"
 
 #include <QMainWindow>
+#include <QNetworkAccessManager>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QSystemTrayIcon>
@@ -21,10 +26,19 @@ namespace Ui {
 class MainWindow;
 }
 
+class AboutUsW;
+class AccountGlue;
 class adbutton;
 class filelistwindow;
+class FontPackInstaller;
 class JobStatusThread;
+class menuW;
+class SetLanguage;
 class ShadowWindow;
+class SiblingProduct;
+class UpdateW;
+class UserInfoW;
+enum class RedirectLink;
 
 class MainWindow : public QMainWindow
 {
@@ -67,8 +81,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     // Side bar: one slot per conversion kind.
@@ -92,7 +108,55 @@ private slots:
     void on_closebutton_clicked();
     void on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason);
 
+    // Account.
+    void on_login_clicked();
+    void showPasswordW();
+    void showloginorbuyW(int value);
+    void on_myfiles_clicked();
+    void on_userbg_clicked();
+    void on_usernamelb_clicked();
+
+    // Main menu and its dialogs.
+    void on_menubt_clicked();
+    void onlinehelp();
+    void onSetting();
+    void checkupdate();
+    void about();
+
+    // Links of the side bar and the help frame.
+    void on_qa_clicked();
+    void on_openwebsit_clicked();
+    void on_openonlinehelp_clicked();
+    void on_openonlinehelp_2_clicked();
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
+    void on_pushButton_4_clicked();
+
+    // Sibling products.
+    void on_opencadeditor_clicked();
+    void on_cadviewerbt_clicked();
+
+    // Language.
+    void on_setlang_clicked();
+    void setlang(int lang);
+
 private:
+    // Reached from the user centre and the login dialog; the form has no button of this name.
+    void on_logout_clicked();
+    void setUpAccount();
+    void setUpServices();
+    void setUpLanguage();
+    // Shows the side bar's contact rows that are configured (the QQ row in Chinese only).
+    void showContacts();
+    // Gives the six lists the login and, for the kinds that need it, the font pack's state.
+    void tellLists(bool loggedIn, bool fontsReady);
+    // Places the user centre under the user button and refreshes it; shows it when `show`.
+    void showUserCentre(bool show);
+    // Hover over the user button or its name opens the user centre; leaving resets the button.
+    void userButtonEvent(QEvent* event);
+    // Tells the redirect service of a side-bar link before its page opens.
+    void reportRedirect(RedirectLink link);
+
     void selectKind(int kind);
     void setMaximized(bool maximized);
     void createTrayMenu();
@@ -120,4 +184,19 @@ private:
     QString m_installationId;
     JobStatusThread* m_handoffThread = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
+
+    AccountGlue* m_account = nullptr;
+    UserInfoW* m_userCentre = nullptr;
+    int m_loginTimerId = 0;
+
+    FontPackInstaller* m_fontPack = nullptr;
+    SiblingProduct* m_editor = nullptr;
+    SiblingProduct* m_viewer = nullptr;
+    menuW* m_menu = nullptr;
+    SetLanguage* m_languagePicker = nullptr;
+    int m_lang = 1;
+    QPointer<UpdateW> m_updateDialog;
+    QPointer<AboutUsW> m_aboutDialog;
+    // Carries the redirect reports of the side-bar links; their answers are not read.
+    QNetworkAccessManager m_redirectReports;
 };
