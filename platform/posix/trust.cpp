@@ -1,5 +1,7 @@
 #include "platform/trust.h"
 
+#include "signaturetrailer.h"
+
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -19,13 +21,6 @@
 namespace platform::trust {
 namespace {
 
-// The trailer: the signature (DER PKCS#7 signedData, detached, over the SHA-256 digest of the
-// content before it), its length as four bytes little-endian, and the eight-byte magic.
-constexpr std::array<char, 8> kMagic = {'P', 'W', 'S', 'I', 'G', 'N', '0', '1'};
-constexpr std::uintmax_t kFooterSize = 4 + kMagic.size();
-constexpr std::uint32_t kMaxSignatureSize = 1 << 20;
-constexpr std::size_t kDigestSize = 32;
-
 void freeOpenSsl(unsigned char* p)
 {
     OPENSSL_free(p);
@@ -42,50 +37,9 @@ using StorePtr = std::unique_ptr<X509_STORE, Deleter<X509_STORE, X509_STORE_free
 using KeyPtr = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using DigestPtr = std::unique_ptr<EVP_MD_CTX, Deleter<EVP_MD_CTX, EVP_MD_CTX_free>>;
 
-struct Layout
-{
-    std::uintmax_t contentSize = 0;
-    std::string signature; // DER
-};
-
-enum class TrailerState
-{
-    Absent,
-    Present,
-    Damaged,
-    Unreadable,
-};
-
-TrailerState readTrailer(const std::filesystem::path& file, Layout& layout)
-{
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    std::ifstream in(file, std::ios::binary);
-    if (error || !in)
-        return TrailerState::Unreadable;
-    if (size < kFooterSize)
-        return TrailerState::Absent;
-    in.seekg(static_cast<std::streamoff>(size - kFooterSize));
-    unsigned char footer[kFooterSize];
-    if (!in.read(reinterpret_cast<char*>(footer), kFooterSize))
-        return TrailerState::Unreadable;
-    if (std::memcmp(footer + 4, kMagic.data(), kMagic.size()) != 0)
-        return TrailerState::Absent;
-    const std::uint32_t length = std::uint32_t(footer[0]) | std::uint32_t(footer[1]) << 8 |
-                                 std::uint32_t(footer[2]) << 16 | std::uint32_t(footer[3]) << 24;
-    if (length == 0 || length > kMaxSignatureSize || length > size - kFooterSize)
-        return TrailerState::Damaged;
-    layout.contentSize = size - kFooterSize - length;
-    layout.signature.resize(length);
-    in.seekg(static_cast<std::streamoff>(layout.contentSize));
-    if (!in.read(layout.signature.data(), length))
-        return TrailerState::Unreadable;
-    return TrailerState::Present;
-}
-
 // SHA-256 of the first `length` bytes of the file, read in blocks.
-std::optional<std::array<unsigned char, kDigestSize>> digestOf(const std::filesystem::path& file,
-                                                               std::uintmax_t length)
+std::optional<std::array<unsigned char, trailer::kDigestSize>>
+digestOf(const std::filesystem::path& file, std::uintmax_t length)
 {
     std::ifstream in(file, std::ios::binary);
     DigestPtr context(EVP_MD_CTX_new());
@@ -100,9 +54,10 @@ std::optional<std::array<unsigned char, kDigestSize>> digestOf(const std::filesy
         EVP_DigestUpdate(context.get(), block.data(), static_cast<std::size_t>(want));
         length -= static_cast<std::uintmax_t>(want);
     }
-    std::array<unsigned char, kDigestSize> digest{};
+    std::array<unsigned char, trailer::kDigestSize> digest{};
     unsigned int written = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest.data(), &written) != 1 || written != kDigestSize)
+    if (EVP_DigestFinal_ex(context.get(), digest.data(), &written) != 1 ||
+        written != trailer::kDigestSize)
         return std::nullopt;
     return digest;
 }
@@ -118,49 +73,20 @@ std::vector<X509Ptr> loadCertificates(const std::filesystem::path& pem)
     return certificates;
 }
 
-bool writeFooter(std::ofstream& out, std::uint32_t length)
-{
-    const char footer[4] = {static_cast<char>(length & 0xFF), static_cast<char>(length >> 8 & 0xFF),
-                            static_cast<char>(length >> 16 & 0xFF),
-                            static_cast<char>(length >> 24 & 0xFF)};
-    out.write(footer, sizeof footer);
-    out.write(kMagic.data(), kMagic.size());
-    return static_cast<bool>(out);
-}
-
 } // namespace
-
-const char* describe(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Trusted:
-        return "signed by a trusted publisher";
-    case Verdict::Unsigned:
-        return "not signed";
-    case Verdict::Altered:
-        return "altered after it was signed";
-    case Verdict::UntrustedSigner:
-        return "signed by an untrusted publisher";
-    case Verdict::NoPublishers:
-        return "no publisher certificate is configured";
-    case Verdict::Unreadable:
-        return "cannot be read";
-    }
-    return "unknown";
-}
 
 Verdict verifyFile(const std::filesystem::path& file,
                    const std::vector<std::filesystem::path>& publisherCertificates)
 {
-    Layout layout;
-    switch (readTrailer(file, layout)) {
-    case TrailerState::Unreadable:
+    trailer::Layout layout;
+    switch (trailer::read(file, layout)) {
+    case trailer::State::Unreadable:
         return Verdict::Unreadable;
-    case TrailerState::Absent:
+    case trailer::State::Absent:
         return Verdict::Unsigned;
-    case TrailerState::Damaged:
+    case trailer::State::Damaged:
         return Verdict::Altered;
-    case TrailerState::Present:
+    case trailer::State::Present:
         break;
     }
 
@@ -229,25 +155,12 @@ bool signFile(const std::filesystem::path& file, const std::filesystem::path& ce
 
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out.write(reinterpret_cast<const char*>(der), length);
-    if (!writeFooter(out, static_cast<std::uint32_t>(length))) {
+    if (!trailer::writeFooter(out, static_cast<std::uint32_t>(length))) {
         out.close();
         std::filesystem::resize_file(file, size, error);
         return false;
     }
     return true;
-}
-
-bool removeSignature(const std::filesystem::path& file)
-{
-    Layout layout;
-    const TrailerState state = readTrailer(file, layout);
-    if (state == TrailerState::Absent)
-        return true;
-    if (state != TrailerState::Present)
-        return false;
-    std::error_code error;
-    std::filesystem::resize_file(file, layout.contentSize, error);
-    return !error;
 }
 
 } // namespace platform::trust

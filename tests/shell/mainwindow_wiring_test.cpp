@@ -19,6 +19,7 @@
 #include "jobs/progresswindow.h"
 #include "loopback/server.h"
 #include "options/convertsettings.h"
+#include "qt_threads_skip.h"
 #include "resources/artwork.h"
 #include "scratch/scratchfolder.h"
 #include "shell/mainwindow.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -251,6 +253,7 @@ TEST(MainWindowWiring, MenuOpensAndClosesAndItsEntriesRunTheirDialogs)
 
 TEST(MainWindowWiring, LinksOpenTheirPagesAndReportTheRedirects)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     loopback::Server redirect;
     scratch::writeProgramFile(QStringLiteral("services.ini"), servicesWithLinks(redirect).toUtf8());
@@ -356,6 +359,7 @@ TEST(MainWindowWiring, FontPackStateReachesTheListsThatNeedIt)
 
 TEST(MainWindowWiring, LoginInTheHeaderUserCentreOnHoverAndLogout)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     FakeAccountService service;
     service.install();
@@ -406,6 +410,7 @@ TEST(MainWindowWiring, LoginInTheHeaderUserCentreOnHoverAndLogout)
 
 TEST(MainWindowWiring, LoginWithoutAnAccountServiceShowsTheFailure)
 {
+    SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     auto window = openWindow();
     ChooserAnswer chooser("smsButton");
@@ -435,6 +440,37 @@ TEST(MainWindowWiring, LoginWithoutAnAccountServiceShowsTheFailure)
     QTest::qWait(100);
     EXPECT_TRUE(pages.take().isEmpty());
     EXPECT_FALSE(window->shadowWindow()->isVisible());
+}
+
+TEST(MainWindowWiring, BackToTheChooserOpensAFreshLoginUnderTheSameVeil)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    auto window = openWindow();
+    ChooserAnswer chooser("smsButton");
+    QList<QPointer<LoginWindow>> dialogs;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<LoginWindow*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialogs.contains(dialog))
+            return;
+        dialogs << dialog;
+        if (dialogs.size() == 1)
+            click(dialog, "backbt_head");
+        else
+            dialog->reject();
+    });
+    poll.start();
+
+    click(window.get(), "login");
+    ASSERT_EQ(dialogs.size(), 1);
+    // Between the two dialogs the veil stays up.
+    EXPECT_TRUE(window->shadowWindow()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.size() == 2; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->shadowWindow()->isVisible(); }, kWaitMs));
+    EXPECT_TRUE(dialogs.front().isNull()); // the first dialog was replaced, not kept
+    EXPECT_TRUE(visible(window.get(), "login"));
 }
 
 TEST(MainWindowWiring, RowPreviewOpensOneWindowWhoseLayersReachTheRow)

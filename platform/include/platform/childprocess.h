@@ -3,6 +3,7 @@
 // with their standard input, output and error redirected to pipes.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -62,6 +63,8 @@ private:
     int m_stderr = -1;
     std::mutex m_stateMutex; // guards m_reaped against terminate() from other threads
     bool m_reaped = false;
+    bool m_terminated = false;         // ended by terminate() or kill(), not by itself
+    std::intptr_t m_processHandle = 0; // the child's process handle where the system has one
     Exit m_exit;
     void closeAll();
 };

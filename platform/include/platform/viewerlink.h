@@ -2,7 +2,7 @@
 // The link between a preview window and the page viewer that draws inside it. The viewer
 // reports through one window message (its window handle, the page state), the preview
 // window commands it through another and reads the viewer window's title text. Windows
-// carries these as window messages; here they travel over a local socket that only the
+// carries these as window messages; on Linux they travel over a local socket that only the
 // same user can reach, one per preview window, named after that window's handle.
 //
 // Protocol, one line per message, UTF-8, each line ending in "\n":
@@ -80,6 +80,7 @@ private:
     std::uint64_t viewerHandle_ = 0;
     std::uint64_t lastDone_ = 0;
     std::uint64_t sequence_ = 0;
+    std::shared_ptr<void> system_; // what the system's form of the link keeps besides
 };
 
 // Percent-encoding of the title text on the wire: every byte outside [A-Za-z0-9_.~-].
