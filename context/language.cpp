@@ -1,8 +1,13 @@
 #include "context/language.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLocale>
+#include <QPixmapCache>
 #include <QPointer>
+#include <QStyle>
 #include <QTranslator>
+#include <QWidget>
 
 #include <array>
 #include <utility>
@@ -16,6 +21,36 @@ struct Catalogues
     const char* program; // empty: the program's own texts stay as written
     const char* qt;      // empty: Qt's source texts are English
 };
+
+// The locale that picks the images of a language from the resources: images whose caption is
+// drawn in them come in an English and a Japanese variant beside the Chinese default.
+QLocale localeOf(Language language)
+{
+    switch (language) {
+    case Language::English:
+        return QLocale(QLocale::English);
+    case Language::Japanese:
+        return QLocale(QLocale::Japanese, QLocale::Japan);
+    case Language::Chinese:
+        break;
+    }
+    return QLocale(QLocale::Chinese, QLocale::China);
+}
+
+// Images are looked up in the resources as they are loaded, but a loaded image outlives the
+// lookup twice: in the pixmap cache, under a key made of the path, and in the rules that a
+// style sheet resolved when it polished a widget. Both are dropped so that every image is
+// looked up again for the new language.
+void reloadImages()
+{
+    QPixmapCache::clear();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->styleSheet().contains(QLatin1String("url(")))
+            widget->setStyleSheet(widget->styleSheet());
+    }
+}
 
 Catalogues cataloguesOf(Language language)
 {
@@ -109,6 +144,9 @@ bool applyLanguage(int index)
     // on to every window as one posted event.
     install(state.program, program);
     install(state.qt, qt);
+    QLocale::setDefault(localeOf(language));
+    if (state.language != static_cast<int>(language))
+        reloadImages();
     state.language = static_cast<int>(language);
     return loaded;
 }

@@ -9,8 +9,8 @@ namespace artwork {
 
 namespace {
 
-const QStringList kColumns = {"name", "size", "kind", "glyph", "caption", "options"};
-
+const QStringList kColumns = {"name",    "size",    "kind",       "glyph",
+                              "caption", "options", "caption_en", "caption_ja"};
 QString cell(const QStringList& cells, int index)
 {
     if (index >= cells.size())
@@ -19,7 +19,28 @@ QString cell(const QStringList& cells, int index)
     return value == QLatin1String("-") ? QString() : value;
 }
 
+constexpr int kRequiredColumns = 3;
+constexpr int kFirstTranslatedCaption = 6;
+
+QString captionCell(const QStringList& cells, int index)
+{
+    return cell(cells, index).replace(QLatin1String("\\n"), QLatin1String("\n"));
+}
+
 } // namespace
+
+const QStringList& captionLanguages()
+{
+    static const QStringList languages = {QStringLiteral("en"), QStringLiteral("ja")};
+    return languages;
+}
+
+Image translated(const Image& image, const QString& language)
+{
+    Image result = image;
+    result.caption = image.translatedCaptions.value(language, image.caption);
+    return result;
+}
 
 bool hasHighDpiVariant(const Image& image)
 {
@@ -92,9 +113,10 @@ ParseResult parseTable(const QString& text, const QString& fileName, Destination
             continue;
         const QString where = QStringLiteral("%1:%2").arg(fileName).arg(index + 1);
         const QStringList cells = line.split(QLatin1Char('\t'));
-        if (cells.size() < 3 || cells.size() > kColumns.size()) {
-            result.errors << QStringLiteral("%1: expected %2 tab-separated columns (%3)")
+        if (cells.size() < kRequiredColumns || cells.size() > kColumns.size()) {
+            result.errors << QStringLiteral("%1: expected %2 to %3 tab-separated columns (%4)")
                                  .arg(where)
+                                 .arg(kRequiredColumns)
                                  .arg(kColumns.size())
                                  .arg(kColumns.join(QLatin1String(", ")));
             continue;
@@ -117,6 +139,29 @@ ParseResult parseTable(const QString& text, const QString& fileName, Destination
                 optionsValid = false;
             }
         }
+        QHash<QString, QString> translatedCaptions;
+        for (int column = kFirstTranslatedCaption; column < kColumns.size(); ++column) {
+            const QString text = captionCell(cells, column);
+            if (!text.isEmpty())
+                translatedCaptions.insert(captionLanguages().at(column - kFirstTranslatedCaption),
+                                          text);
+        }
+        // A caption shown in one foreign language and not the other would leave that language
+        // with the Chinese image; the installer's skin has no languages.
+        QString translationError;
+        if (!translatedCaptions.isEmpty()) {
+            if (captionCell(cells, 4).isEmpty())
+                translationError = QStringLiteral("translated captions need a caption");
+            else if (translatedCaptions.size() != captionLanguages().size())
+                translationError = QStringLiteral("give the caption in every language (%1)")
+                                       .arg(captionLanguages().join(QLatin1String(", ")));
+            else if (destination == Destination::InstallerSkin)
+                translationError = QStringLiteral("installer images take no translated captions");
+        }
+        if (!translationError.isEmpty()) {
+            result.errors << QStringLiteral("%1: %2").arg(where, translationError);
+            continue;
+        }
         QString error;
         const QVector<NameExpansion> names = expandName(cell(cells, 0), &error);
         if (!error.isEmpty() || !optionsValid) {
@@ -130,7 +175,8 @@ ParseResult parseTable(const QString& text, const QString& fileName, Destination
             image.size = QSize(size.captured(1).toInt(), size.captured(2).toInt());
             image.kind = cell(cells, 2);
             image.glyph = cell(cells, 3);
-            image.caption = cell(cells, 4).replace(QLatin1String("\\n"), QLatin1String("\n"));
+            image.caption = captionCell(cells, 4);
+            image.translatedCaptions = translatedCaptions;
             // A single image may name its state outright ("state=hover").
             image.state =
                 names.size() == 1 ? options.value(QStringLiteral("state"), name.state) : name.state;

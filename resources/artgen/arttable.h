@@ -23,11 +23,12 @@ enum class Destination
 // three images, a frame sequence one image per frame.
 struct Image
 {
-    QString name;                    // path below :/images/ or below the skin folder
-    QSize size;                      // pixels
-    QString kind;                    // the drawer
-    QString glyph;                   // icon glyph or illustration id, may be empty
-    QString caption;                 // text drawn into the image, may be empty
+    QString name;                               // path below :/images/ or below the skin folder
+    QSize size;                                 // pixels
+    QString kind;                               // the drawer
+    QString glyph;                              // icon glyph or illustration id, may be empty
+    QString caption;                            // text drawn into the image, may be empty
+    QHash<QString, QString> translatedCaptions; // the caption per language code ("en", "ja")
     QString state;                   // normal, hover, pressed, disabled, selected, checked, ...
     int frame = 0;                   // frame number within a sequence, 0 otherwise
     int frameCount = 1;              // frames in the sequence the image belongs to
@@ -40,6 +41,13 @@ struct Image
         return options.value(key, fallback);
     }
 };
+
+// The languages besides Chinese whose captions a captioned program image carries: each gets
+// its own drawing of the image, which Qt's resource lookup picks by the default locale.
+const QStringList& captionLanguages();
+
+// The image as drawn for `language`: the same row with that language's caption.
+Image translated(const Image& image, const QString& language);
 
 struct ParseResult
 {

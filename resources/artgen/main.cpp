@@ -4,7 +4,9 @@
 //                   --icon-font TTF --icon-codepoints FILE
 //
 // Program images go below --images and are listed in the resource file --qrc under the
-// prefix /images (with the icon font under /fonts); installer images go below --skin,
+// prefix /images (with the icon font under /fonts); a captioned image is drawn once more for
+// each language of its translated captions, below --images/lang-<code>, and listed in a block
+// of that language; installer images go below --skin,
 // listed one a line in "manifest.txt" there. Any unknown kind, glyph or font, and any
 // image that came out blank, fails the run.
 
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMap>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -106,79 +109,103 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    QStringList qrcEntries;
+    // The entries of each <qresource> block of /images: "" is the default (Chinese) block,
+    // the others hold the drawings of captioned images in one more language each.
+    QMap<QString, QStringList> qrcEntries;
     QStringList skinEntries;
-    int failures = 0;
-    for (const artwork::Image& image : tables.images) {
-        const bool skin = image.destination == artwork::Destination::InstallerSkin;
-        const QString path = (skin ? skinDir : imagesDir).filePath(image.name);
+    const auto listImage = [&](const QString& language, const QString& name, const QString& path) {
+        qrcEntries[language] << QStringLiteral("    <file alias=\"%1\">%2</file>")
+                                    .arg(xmlEscaped(name),
+                                         xmlEscaped(qrcInfo.dir().relativeFilePath(path)));
+    };
+    // Draws `image` into `path`, and a program image's twice-sized variant beside it, listing
+    // what it wrote in the resource block of `language`.
+    const auto drawAndList = [&](const artwork::Image& image, const QString& language,
+                                 const QString& path, QString* error) {
         QDir().mkpath(QFileInfo(path).path());
-        bool ok = false;
+        const bool skin = image.destination == artwork::Destination::InstallerSkin;
         if (image.name.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive)) {
             QVector<QImage> frames;
             int delay = 0;
-            ok = artwork::drawAnimation(kit, image, &frames, &delay, &error);
+            bool ok = artwork::drawAnimation(kit, image, &frames, &delay, error);
             for (const QImage& frame : frames)
                 ok = ok && artwork::hasContent(frame);
-            if (ok)
-                ok = artwork::writeGif(path, frames, delay,
-                                       artwork::colourOption(image, "matte", Qt::white), &error);
+            if (!ok || !artwork::writeGif(path, frames, delay,
+                                          artwork::colourOption(image, "matte", Qt::white), error))
+                return false;
         } else {
             QImage drawn;
-            ok = artwork::drawImage(kit, image, &drawn, &error);
-            if (ok && !artwork::hasContent(drawn)) {
-                error = QStringLiteral("the image came out blank");
-                ok = false;
+            if (!artwork::drawImage(kit, image, &drawn, error))
+                return false;
+            if (!artwork::hasContent(drawn)) {
+                *error = QStringLiteral("the image came out blank");
+                return false;
             }
-            if (ok && !drawn.save(path, "PNG")) {
-                error = QStringLiteral("cannot write %1").arg(path);
-                ok = false;
+            if (!drawn.save(path, "PNG")) {
+                *error = QStringLiteral("cannot write %1").arg(path);
+                return false;
             }
-            if (ok && artwork::hasHighDpiVariant(image)) {
+            if (artwork::hasHighDpiVariant(image)) {
                 const QString name = artwork::highDpiName(image.name);
-                const QString largePath = imagesDir.filePath(name);
+                const QString largePath =
+                    QFileInfo(path).dir().filePath(QFileInfo(name).fileName());
                 QImage large;
-                ok = artwork::drawImage(kit, image, &large, &error, 2.0);
-                if (ok && !large.save(largePath, "PNG")) {
-                    error = QStringLiteral("cannot write %1").arg(largePath);
-                    ok = false;
+                if (!artwork::drawImage(kit, image, &large, error, 2.0))
+                    return false;
+                if (!large.save(largePath, "PNG")) {
+                    *error = QStringLiteral("cannot write %1").arg(largePath);
+                    return false;
                 }
-                if (ok)
-                    qrcEntries << QStringLiteral("    <file alias=\"%1\">%2</file>")
-                                      .arg(xmlEscaped(name),
-                                           xmlEscaped(qrcInfo.dir().relativeFilePath(largePath)));
+                listImage(language, name, largePath);
             }
-        }
-        if (!ok) {
-            fail(QStringLiteral("%1: %2: %3").arg(image.source, image.name, error));
-            ++failures;
-            continue;
         }
         if (skin)
             skinEntries << image.name;
         else
-            qrcEntries << QStringLiteral("    <file alias=\"%1\">%2</file>")
-                              .arg(xmlEscaped(image.name),
-                                   xmlEscaped(qrcInfo.dir().relativeFilePath(path)));
+            listImage(language, image.name, path);
+        return true;
+    };
+
+    int failures = 0;
+    for (const artwork::Image& image : tables.images) {
+        const bool skin = image.destination == artwork::Destination::InstallerSkin;
+        bool ok = drawAndList(image, QString(), (skin ? skinDir : imagesDir).filePath(image.name),
+                              &error);
+        // Each language's drawings go to a folder of their own, under the same names.
+        for (auto it = image.translatedCaptions.cbegin();
+             ok && it != image.translatedCaptions.cend(); ++it)
+            ok = drawAndList(
+                artwork::translated(image, it.key()), it.key(),
+                imagesDir.filePath(QStringLiteral("lang-%1/%2").arg(it.key(), image.name)), &error);
+        if (!ok) {
+            fail(QStringLiteral("%1: %2: %3").arg(image.source, image.name, error));
+            ++failures;
+        }
     }
     if (failures > 0)
         return 1;
 
-    const QString qrc =
-        QStringLiteral(
-            "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/images\">\n") +
-        qrcEntries.join(QLatin1Char('\n')) +
-        QStringLiteral("\n  </qresource>\n  <qresource prefix=\"/fonts\">\n"
-                       "    <file alias=\"MaterialIcons-Regular.ttf\">%1</file>\n"
-                       "  </qresource>\n</RCC>\n")
-            .arg(xmlEscaped(QFileInfo(parser.value(fontOption)).absoluteFilePath()));
+    QString qrc = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n");
+    int programImages = 0;
+    for (auto it = qrcEntries.cbegin(); it != qrcEntries.cend(); ++it) {
+        const QString language =
+            it.key().isEmpty() ? QString() : QStringLiteral(" lang=\"%1\"").arg(it.key());
+        qrc += QStringLiteral("  <qresource prefix=\"/images\"%1>\n").arg(language) +
+               it.value().join(QLatin1Char('\n')) + QStringLiteral("\n  </qresource>\n");
+        programImages += it.value().size();
+    }
+    qrc += QStringLiteral("  <qresource prefix=\"/fonts\">\n"
+                          "    <file alias=\"MaterialIcons-Regular.ttf\">%1</file>\n"
+                          "  </qresource>\n</RCC>\n")
+               .arg(xmlEscaped(QFileInfo(parser.value(fontOption)).absoluteFilePath()));
     if (!writeText(qrcInfo.filePath(), qrc) ||
         !writeText(skinDir.filePath(QStringLiteral("manifest.txt")),
                    skinEntries.join(QLatin1Char('\n')) + QLatin1Char('\n'))) {
         fail(QStringLiteral("cannot write the resource list"));
         return 1;
     }
-    std::printf("artgen: %d program images (with the @2x ones), %d installer images\n",
-                int(qrcEntries.size()), int(skinEntries.size()));
+    std::printf("artgen: %d program images (with the @2x ones and the translated captions), "
+                "%d installer images\n",
+                programImages, int(skinEntries.size()));
     return 0;
 }

@@ -92,6 +92,29 @@ TEST(ArtTable, ParsesRowsAndReportsBadOnesWithTheirLine)
     EXPECT_TRUE(result.errors.at(2).startsWith("t.tsv:6:"));
 }
 
+TEST(ArtTable, CarriesTranslatedCaptionsOnlyWhenEveryLanguageHasOne)
+{
+    const QString text =
+        "tab-{1:normal|2:hover}.png\t70x30\ttab\t-\t登录\\n注册\t-\tLog in\\nSign up\tログイン\n"
+        "half.png\t70x30\ttab\t-\t登录\t-\tLog in\n"
+        "blank.png\t70x30\ttab\t-\t-\t-\tLog in\tログイン\n";
+    const auto program = parseTable(text, "t.tsv", Destination::ProgramResources);
+    ASSERT_EQ(program.images.size(), 2);
+    const auto& hover = program.images.at(1);
+    EXPECT_EQ(hover.caption, "登录\n注册");
+    EXPECT_EQ(artwork::translated(hover, "en").caption, "Log in\nSign up");
+    EXPECT_EQ(artwork::translated(hover, "ja").caption, "ログイン");
+    EXPECT_EQ(artwork::translated(hover, "ja").state, "hover");
+    ASSERT_EQ(program.errors.size(), 2);
+    EXPECT_TRUE(program.errors.at(0).startsWith("t.tsv:2:"));
+    EXPECT_TRUE(program.errors.at(1).startsWith("t.tsv:3:"));
+
+    // The installer's skin is drawn in one language only.
+    const auto skin = parseTable(text.section('\n', 0, 0), "i.tsv", Destination::InstallerSkin);
+    EXPECT_TRUE(skin.images.isEmpty());
+    EXPECT_EQ(skin.errors.size(), 1);
+}
+
 TEST(ArtTable, RefusesANameDrawnTwiceAndSortsInstallerTables)
 {
     QTemporaryDir dir;

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLocale>
 #include <QMap>
+#include <QRegularExpression>
+#include <QResource>
 #include <QSet>
 
 #include "arttable.h"
@@ -175,4 +178,36 @@ TEST_F(Artwork, AnimationsPlaySeveralDistinctFrames)
         const QImage later(QDir(PLOTWISE_INSTALLER_ART_DIR).filePath(pattern.arg("020")));
         EXPECT_NE(first, later) << qPrintable(pattern);
     }
+}
+
+TEST_F(Artwork, CaptionedImagesComeInEnglishAndJapaneseAtTheirSize)
+{
+    // The languages' drawings are compiled in under the same names; a QResource of the
+    // language's locale finds them without changing the default locale. A row's caption must
+    // show in some image of it (the splash fades its caption in over the later frames).
+    static const QRegularExpression chineseText(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    QMap<QString, QSet<QString>> rowsDiffering;
+    for (const artwork::Image& image : tables().images) {
+        if (image.destination != artwork::Destination::ProgramResources ||
+            (!image.caption.contains(chineseText) && image.translatedCaptions.isEmpty()))
+            continue;
+        EXPECT_EQ(
+            QSet<QString>(image.translatedCaptions.keyBegin(), image.translatedCaptions.keyEnd()),
+            QSet<QString>({"en", "ja"}))
+            << qPrintable(image.source);
+        rowsDiffering[image.source];
+        const QImage chinese = framesOf(pathOf(image)).value(0);
+        for (const QString language : {"en", "ja"}) {
+            const QResource resource(pathOf(image), QLocale(language));
+            ASSERT_TRUE(resource.isValid()) << qPrintable(image.name + " " + language);
+            const QImage drawn = QImage::fromData(resource.uncompressedData());
+            EXPECT_EQ(drawn.size(), image.size) << qPrintable(image.name + " " + language);
+            if (drawn.convertToFormat(QImage::Format_ARGB32) !=
+                chinese.convertToFormat(QImage::Format_ARGB32))
+                rowsDiffering[image.source] << language;
+        }
+    }
+    EXPECT_GT(rowsDiffering.size(), 30);
+    for (auto it = rowsDiffering.cbegin(); it != rowsDiffering.cend(); ++it)
+        EXPECT_EQ(it.value(), QSet<QString>({"en", "ja"})) << qPrintable(it.key());
 }

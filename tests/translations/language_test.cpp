@@ -6,6 +6,7 @@
 #include "scratch/scratchfolder.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -200,3 +201,32 @@ TEST(LanguagePicker, ChoosingStoresAppliesAndReportsTheLanguage)
 }
 
 } // namespace
+
+TEST_F(LanguageTest, ImagesWithCaptionsFollowTheLanguage)
+{
+    const QString captioned = QStringLiteral(":/images/btn-dezc-01.png");
+    ASSERT_TRUE(plotwise::applyLanguage(kChinese));
+    const QImage chinese = QPixmap(captioned).toImage();
+    // A widget styled before the change takes its image again afterwards.
+    QPushButton styled;
+    styled.setFixedSize(140, 30);
+    styled.setStyleSheet(
+        QStringLiteral("QPushButton{border:0px;background-image: url(%1);}").arg(captioned));
+    const QImage styledChinese = styled.grab().toImage();
+
+    ASSERT_TRUE(plotwise::applyLanguage(kEnglish));
+    deliverLanguageChange();
+    const QImage english = QPixmap(captioned).toImage();
+    EXPECT_EQ(english.size(), chinese.size());
+    EXPECT_NE(english, chinese);
+    EXPECT_NE(styled.grab().toImage(), styledChinese);
+
+    ASSERT_TRUE(plotwise::applyLanguage(kJapanese));
+    const QImage japanese = QPixmap(captioned).toImage();
+    EXPECT_NE(japanese, chinese);
+    EXPECT_NE(japanese, english);
+
+    ASSERT_TRUE(plotwise::applyLanguage(kChinese));
+    EXPECT_EQ(QPixmap(captioned).toImage(), chinese);
+    EXPECT_EQ(styled.grab().toImage(), styledChinese);
+}

@@ -29,7 +29,9 @@ int languageIndex(const ConfigFile& config = ConfigFile());
 // Installs the translations of language `index` in place of those installed before, for the
 // program's texts and for Qt's own. Chinese installs none of the program's (its texts are
 // Chinese already). An index that names no language, or a translation that does not load,
-// leaves Chinese in place and returns false.
+// leaves Chinese in place and returns false. The default locale follows the language, so
+// that images loaded from :/images/ afterwards show their captions in it; widgets whose style
+// sheets name images take them again.
 bool applyLanguage(int index);
 
 // The language whose translations are installed: Chinese until applyLanguage says otherwise.
