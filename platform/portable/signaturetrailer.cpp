@@ -56,6 +56,21 @@ bool writeFooter(std::ostream& out, std::uint32_t length)
     return static_cast<bool>(out);
 }
 
+std::optional<Verdict> verdictOf(State state)
+{
+    switch (state) {
+    case State::Unreadable:
+        return Verdict::Unreadable;
+    case State::Absent:
+        return Verdict::Unsigned;
+    case State::Damaged:
+        return Verdict::Altered;
+    case State::Present:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace trailer
 
 const char* describe(Verdict verdict)

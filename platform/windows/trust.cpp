@@ -239,16 +239,8 @@ Verdict verifyFile(const std::filesystem::path& file,
                    const std::vector<std::filesystem::path>& publisherCertificates)
 {
     trailer::Layout layout;
-    switch (trailer::read(file, layout)) {
-    case trailer::State::Unreadable:
-        return Verdict::Unreadable;
-    case trailer::State::Absent:
-        return Verdict::Unsigned;
-    case trailer::State::Damaged:
-        return Verdict::Altered;
-    case trailer::State::Present:
-        break;
-    }
+    if (const auto settled = trailer::verdictOf(trailer::read(file, layout)))
+        return *settled;
 
     std::vector<Certificate> publishers;
     for (const auto& pem : publisherCertificates) {
