@@ -2,8 +2,9 @@
 // libarchive turns the names of archive entries into text through the C library's locale of
 // the calling thread, and under the "C" locale that the programs run in it gives no name at
 // all for an entry with a character outside ASCII, such as a Chinese one. While an
-// EntryNameLocale lives, the calling thread converts in a locale that holds such names; the
-// rest of the process keeps its own.
+// EntryNameLocale lives, the calling thread converts in a locale that holds such names. The
+// rest of the process keeps its own where the C library has thread locales (a Windows C
+// runtime without them shares the change among all threads while any scope lives).
 
 #include <memory>
 
