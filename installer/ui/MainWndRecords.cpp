@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 fs::path toPath(const QString& text)
 {
-    return fs::path(text.toStdString());
+    return fs::path(text.toStdU16String());
 }
 
 } // namespace
