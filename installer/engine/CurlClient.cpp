@@ -64,10 +64,7 @@ int CurlClient::Start()
     } else {
         if (m_realUrl.empty() || m_fileLength < kMinimumFileLength) {
             if (CURL* head = static_cast<CURL*>(Head(m_url))) {
-                char* effective = nullptr;
-                if (curl_easy_getinfo(head, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
-                    effective)
-                    m_realUrl = effective;
+                m_realUrl = GetEffectiveUrl(head);
                 m_fileLength = GetDownloadFileLength(head);
                 curl_easy_cleanup(head);
             }
@@ -166,6 +163,16 @@ void* CurlClient::Head(const std::string& url)
     return handle;
 }
 
+std::string CurlClient::GetEffectiveUrl(void* handle)
+{
+    char* effective = nullptr;
+    if (curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_EFFECTIVE_URL, &effective) !=
+            CURLE_OK ||
+        !effective)
+        return {};
+    return effective;
+}
+
 void CurlClient::ReportLengthFailure(long status)
 {
     char reason[200];
@@ -236,11 +243,8 @@ std::string CurlClient::GetRealUrl_Str(const std::string& url)
     if (code != CURLE_OK) {
         Utils::DebugLog("CurlClient::GetRealUrl_Str", __LINE__, "error:%d:%s", code,
                         curl_easy_strerror(code));
-    } else {
-        char* effective = nullptr;
-        if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
-            effective && *effective)
-            result = effective;
+    } else if (const std::string effective = GetEffectiveUrl(handle); !effective.empty()) {
+        result = effective;
     }
     curl_easy_cleanup(handle);
     return result;

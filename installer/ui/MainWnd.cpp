@@ -352,7 +352,7 @@ void CMainWnd::OnClick(kit::Control* sender)
         Close(1);
     } else if (name == "closebtn") {
         if (currentPage() == 3 ||
-            ShowBox("exitTipWnd.xml", nullptr, nullptr) == kit::CMessageBoxWnd::OkResult)
+            ShowBox("ExitTipWnd.xml", nullptr, nullptr) == kit::CMessageBoxWnd::OkResult)
             Close(1);
     } else {
         kit::CDuiFrame::OnClick(sender);
