@@ -126,7 +126,7 @@ int CurlClient::Start()
             result = curl_easy_perform(handle);
     }
     Utils::DebugLog("CurlClient::Start", __LINE__, "error:%d:%s", result,
-                    result > 0 ? curl_easy_strerror(static_cast<CURLcode>(result)) : "");
+                    result >= 0 ? curl_easy_strerror(static_cast<CURLcode>(result)) : "");
     if (m_handle) {
         curl_easy_cleanup(static_cast<CURL*>(m_handle));
         m_handle = nullptr;

@@ -266,3 +266,19 @@ TEST(MessageBox, ResultTellsWhichButtonEndedIt)
             << c.layout;
     }
 }
+
+TEST(Label, TextSlightlyOverOneLineBreaksAfterAClauseMark)
+{
+    QFont font("Sans Serif");
+    font.setPixelSize(14);
+    const QFontMetrics metrics(font);
+    const QString tip = "检测到计算机中已存在此软件，是否为您更新为最新版本？";
+    const int width = metrics.horizontalAdvance(tip) * 3 / 4;
+    EXPECT_EQ(kit::balancedLines(tip, metrics, width),
+              "检测到计算机中已存在此软件，\n是否为您更新为最新版本？");
+    // A text that fits, one that already has its lines, and one without a clause mark.
+    EXPECT_EQ(kit::balancedLines(tip, metrics, width * 2), tip);
+    EXPECT_EQ(kit::balancedLines("第一行\r\n第二行", metrics, 10), "第一行\r\n第二行");
+    EXPECT_EQ(kit::balancedLines("没有标点的一段很长的文字", metrics, 40),
+              "没有标点的一段很长的文字");
+}
