@@ -29,7 +29,7 @@
         </message>
         <message>
             <source>版本号：</source>
-            <translation>バージョン：</translation>
+            <translation>バージョン</translation>
         </message>
         <message>
             <source>v</source>
