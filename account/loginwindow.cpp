@@ -1,7 +1,6 @@
 #include "account/loginwindow.h"
 
 #include "account/loginlogic.h"
-#include "account/loginsession.h"
 #include "account/networktrust.h"
 #include "account/nolistw.h"
 #include "account/webinterface.h"
@@ -1102,7 +1101,7 @@ void LoginWindow::shttpdata(int nInterfaceType, QString szData)
         if (loginReportPending) {
             const QJsonValue uid =
                 reply.object.value(QLatin1String("userinfo")).toObject().value("uid");
-            LoginSession::current().loginAccount =
+            AppContext::instance()->loginAccount =
                 QString::number(uid.isDouble() ? static_cast<qint64>(uid.toDouble()) : 1234567890);
             loginReportPending = false;
             const auto user = AppContext::instance()->userFromLogin(szData.toUtf8().toStdString());
