@@ -171,9 +171,9 @@ TEST(PasswordReset, ReachesAServiceBehindAPathOfItsOwn)
     SKIP_UNDER_THREAD_SANITIZER();
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     loopback::Server server;
-    scratch::writeProgramFile("services.ini", "[Hosts]\naccount=" +
-                                                  QByteArray::fromStdString(server.baseUrl()) +
-                                                  "/account");
+    scratch::writeProgramFile("services.ini",
+                              "[Hosts]\naccount=" + QByteArray::fromStdString(server.baseUrl()) +
+                                  "/account");
     scratch::writeProgramFile("config.ini", "[core]\nlang=1\n");
     loopback::Reply picture;
     picture.body = R"({"code":10000,"message":"data:image/png;base64,)" +
