@@ -684,15 +684,15 @@ Plotwise</translation>
         </message>
         <message>
             <source>分享</source>
-            <translation>Share</translation>
+            <translation>Link</translation>
         </message>
         <message>
             <source>预览</source>
-            <translation>Preview</translation>
+            <translation>View</translation>
         </message>
         <message>
             <source>删除</source>
-            <translation>Remove</translation>
+            <translation>Del</translation>
         </message>
         <message>
             <source>*若转换出来的文字模糊，请将页面大小调整为更大值</source>
