@@ -25,7 +25,7 @@
         </message>
         <message>
             <source>咨询热线：</source>
-            <translation>Hotline:</translation>
+            <translation>Hotline: </translation>
         </message>
         <message>
             <source>版本号：</source>
