@@ -155,7 +155,8 @@ void UpdateW::UpdateFinished(QNetworkReply* reply)
     ui->fupdate->show();
     ui->content->hide();
     ui->updateversion->insertPlainText(offer->notes);
-    ui->updateinfo->setText(QStringLiteral("发现新版本：V") + offer->version);
+    ui->updateinfo->setText(byLanguage(lang, "发现新版本：V", "New version: V", "新バージョン：V") +
+                            offer->version);
 }
 
 void UpdateW::on_install_clicked()

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,19 @@ TEST(ShareQuery, KeysInTheServiceOrderWithEveryValuePercentEncoded)
               "https://share.example/api/shareCAD?sharehours=72&softname=plotwise&softversion=1.0"
               "&phoneemail=&filename=a_b_c_d_e.dwg&chunk=1&chunks=3"
               "&uplodatime=2024-01-01%2010%3A00&sharetag=t%26g");
+}
+
+TEST(ShareQrImage, SavedAsPngUnlessTheChosenNameHasAnExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/Desktop/x7k2", "/home/u/Desktop/x7k2.png"},
+        {"/home/u/my.dir/x7k2", "/home/u/my.dir/x7k2.png"},
+        {"/home/u/Desktop/qr.png", "/home/u/Desktop/qr.png"},
+        {"/home/u/Desktop/qr.jpg", "/home/u/Desktop/qr.jpg"},
+        {"", ""},
+    };
+    for (const auto& [chosen, saved] : cases)
+        EXPECT_EQ(qrImageFileName(QString::fromUtf8(chosen)), QString::fromUtf8(saved)) << chosen;
 }
 
 TEST(ShareChunks, ThreeMegabytesMakeOneChunkAndOneByteMoreMakesTwo)
@@ -166,7 +180,9 @@ TEST_F(ShareDialogTest, AThreeChunkUploadIsPutTogetherByteForByte)
     EXPECT_EQ(server.requests().at(2).param("sharetag"), "tag1");
     EXPECT_EQ(dialog.findChild<QLineEdit*>("filelink")->text(), "https://s.example/f/tag1");
     EXPECT_EQ(dialog.findChild<QLineEdit*>("filekey")->text(), "k3y9");
-    EXPECT_FALSE(dialog.findChild<QPushButton*>("imagecode")->icon().isNull());
+    // The 21-pixel QR image fills the 120-pixel icon.
+    const QIcon qr = dialog.findChild<QPushButton*>("imagecode")->icon();
+    EXPECT_EQ(qr.actualSize(QSize(120, 120)), QSize(120, 120));
 }
 
 TEST_F(ShareDialogTest, ACutInTheMiddleFailsAndARetryStartsOverFromTheFirstChunk)
