@@ -15,6 +15,9 @@
 #include <cstring>
 #include <string>
 
+// Named by the event dispatcher below; a Windows class of Qt's.
+class QWinEventNotifier;
+
 using runner::PollMode;
 using runner::ProcessEnd;
 using runner::ProcessOutcome;
@@ -64,13 +67,10 @@ public:
     bool unregisterTimers(QObject*) override { return false; }
     QList<TimerInfo> registeredTimers(QObject*) const override { return {}; }
     int remainingTime(int) override { return -1; }
-#ifdef Q_OS_WIN
-    bool registerEventNotifier(QWinEventNotifier*) override
-    {
-        return false;
-    }
-    void unregisterEventNotifier(QWinEventNotifier*) override {}
-#endif
+    // Windows adds these two to the pure virtual functions of the base; elsewhere they are
+    // members that nobody calls, hence no `override`.
+    virtual bool registerEventNotifier(QWinEventNotifier*) { return false; }
+    virtual void unregisterEventNotifier(QWinEventNotifier*) {}
     void wakeUp() override {}
     void interrupt() override {}
     void flush() override {}

@@ -4,6 +4,8 @@
 #include "InstallerEvents.h"
 #include "Utils.h"
 
+#include <platform/stdiofile.h>
+
 #include <cstdio>
 #include <ctime>
 #include <curl/curl.h>
@@ -79,7 +81,7 @@ int CurlClient::Start()
             result = kNoHandle;
     }
     if (result == 0) {
-        partFile = std::fopen(partPath.c_str(), "ab+");
+        partFile = platform::stdiofile::open(partPath, "ab+");
         if (!partFile)
             result = kNoPartFile;
     }
