@@ -173,7 +173,8 @@ void ShareFile::serviceRequestFinished(QNetworkReply* reply)
         showFailed();
         return;
     }
-    if (reply->url().path().compare(QLatin1String("/api/shareCAD"), Qt::CaseInsensitive) != 0)
+    // The service's address may carry a path of its own before the request's path.
+    if (!reply->url().path().endsWith(QLatin1String("/api/shareCAD"), Qt::CaseInsensitive))
         return;
     const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
     // An answer of the share service that is no JSON object ends the upload as failed, with

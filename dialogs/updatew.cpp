@@ -137,8 +137,8 @@ void UpdateW::UpdateFinished(QNetworkReply* reply)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const std::optional<UpdateOffer> offer =
         reply->error() == QNetworkReply::NoError && status == 200 &&
-                reply->url().path().compare(QLatin1String("/ver1/checkUpdate"),
-                                            Qt::CaseInsensitive) == 0
+                reply->url().path().endsWith(QLatin1String("/ver1/checkUpdate"),
+                                             Qt::CaseInsensitive)
             ? parseUpdateAnswer(reply->readAll())
             : std::nullopt;
     if (!offer) {

@@ -124,15 +124,16 @@ struct ShareService
 class ShareDialogTest : public ::testing::Test
 {
 protected:
-    void prepare(const QByteArray& fileBytes)
+    // `servicePath`: a path that the share service's address carries before the request's.
+    void prepare(const QByteArray& fileBytes, const std::string& servicePath = {})
     {
         scratch::writeProgramFile("config.ini", "[Install]\r\nProductName=Plotwise\r\n");
         scratch::writeProgramFile("convert.ini", "[login]\nusername=+86 138&1\n");
-        scratch::writeProgramFile("services.ini", QByteArray("[Hosts]\nshare=") +
-                                                      QByteArray::fromStdString(server.baseUrl()) +
-                                                      "\n");
+        scratch::writeProgramFile(
+            "services.ini", QByteArray("[Hosts]\nshare=") +
+                                QByteArray::fromStdString(server.baseUrl() + servicePath) + "\n");
         scratch::writeProgramFile("a#b.dwg", fileBytes);
-        server.setHandler("/api/shareCAD", [this](const loopback::Request& request) {
+        server.setHandler(servicePath + "/api/shareCAD", [this](const loopback::Request& request) {
             return service.handle(request);
         });
     }
@@ -183,6 +184,15 @@ TEST_F(ShareDialogTest, AThreeChunkUploadIsPutTogetherByteForByte)
     // The 21-pixel QR image fills the 120-pixel icon.
     const QIcon qr = dialog.findChild<QPushButton*>("imagecode")->icon();
     EXPECT_EQ(qr.actualSize(QSize(120, 120)), QSize(120, 120));
+}
+
+TEST_F(ShareDialogTest, AServiceBelowAPathOfItsOwnIsAnswered)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    prepare(content(1000), "/cad/share");
+    ShareFile dialog(filePath(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 20000));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("filelink")->text(), "https://s.example/f/tag1");
 }
 
 TEST_F(ShareDialogTest, ACutInTheMiddleFailsAndARetryStartsOverFromTheFirstChunk)
