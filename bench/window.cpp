@@ -110,15 +110,19 @@ filelistwindow* dropOnPage(MainWindow& window, int kind, const QStringList& file
     QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list, &enter);
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QElapsedTimer clock;
+    clock.start();
     QCoreApplication::sendEvent(list, &drop);
+    QTextStream(stderr) << "bench_window: " << files.size() << " files dropped in "
+                        << clock.elapsed() << " ms\n";
     if (list->rowCount() != files.size())
         fail(
             QStringLiteral("%1 rows for %2 dropped files").arg(list->rowCount()).arg(files.size()));
     return list;
 }
 
-// Measures the longest time between two turns of the GUI thread's event loop: a zero timer
-// fires on every turn that has nothing more urgent to do.
+// Measures the longest time between two turns of the GUI thread's event loop, from a 5 ms
+// timer: a gap longer than that is a turn the loop could not take.
 class LoopGapProbe : public QObject
 {
 public:
@@ -127,10 +131,16 @@ public:
         clock.start();
         connect(&timer, &QTimer::timeout, this, [this] {
             const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
+            if (now - last > longest) {
+                longest = now - last;
+                longestEndedAt = now;
+            }
+            if (now - last > 250000000 && std::getenv("BENCH_DEBUG"))
+                QTextStream(stderr) << "gap " << (now - last) / 1000000 << " ms ending at "
+                                    << now / 1000000 << " ms\n";
             last = now;
         });
-        timer.start(0);
+        timer.start(5);
     }
     double longestGapMs() const { return double(longest) / 1e6; }
 
@@ -139,7 +149,21 @@ private:
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
+    qint64 longestEndedAt = 0;
 };
+
+// Lets the window finish laying out and painting what it was given: waits until one turn of
+// the event loop takes no longer than a few milliseconds.
+void settle()
+{
+    QElapsedTimer turn;
+    for (int i = 0; i < 400; ++i) {
+        turn.start();
+        QTest::qWait(10);
+        if (turn.elapsed() < 15)
+            return;
+    }
+}
 
 int runBatch(int kind, const QStringList& files, const QString& outputFolder, int timeoutSeconds)
 {
@@ -150,7 +174,7 @@ int runBatch(int kind, const QStringList& files, const QString& outputFolder, in
     auto* start = list->findChild<QPushButton*>(QStringLiteral("beginconvert"));
     if (!start)
         fail(QStringLiteral("no batch button"));
-    QTest::qWait(200);
+    settle();
 
     // The press comes from the event loop, so that the probe sees what it costs.
     LoopGapProbe probe;
@@ -158,6 +182,8 @@ int runBatch(int kind, const QStringList& files, const QString& outputFolder, in
     QTimer::singleShot(50, start, [&] {
         clock.start();
         QTest::mouseClick(start, Qt::LeftButton);
+        if (std::getenv("BENCH_DEBUG"))
+            QTextStream(stderr) << "press handled in " << clock.elapsed() << " ms\n";
     });
     QTest::qWait(60);
     const bool ended = QTest::qWaitFor(
@@ -263,6 +289,7 @@ int measureIdle(const QStringList& files, int settleSeconds, int measureSeconds)
 {
     auto window = openMainWindow();
     dropOnPage(*window, 2, files);
+    settle();
     QTest::qWait(settleSeconds * 1000);
     const double cpuBefore = cpuSeconds();
     QElapsedTimer clock;

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -83,6 +84,8 @@ const KindTraits* traitsOf(int kind)
 constexpr int kColumnWidths[ColumnCount] = {305, 80, 175, 40, 60, 40, 40, 40};
 constexpr double kColumnShares[ColumnCount] = {0.4, 0.1, 0.22, 0.05, 0.076, 0.05, 0.05, 0.05};
 constexpr qint64 kShareLimit = 52428800;
+// How long one turn of the event loop may spend starting the converters of a batch.
+constexpr qint64 kBatchStartSliceMs = 20;
 
 QString text3(int lang, const char* chinese, const char* english, const char* japanese)
 {
@@ -168,6 +171,9 @@ filelistwindow::filelistwindow(int listKind, QWidget* parent)
         table->setGeometry(0, 30, 793, 550);
         ui->setframe->hide();
     }
+
+    rowStarter.setInterval(0);
+    connect(&rowStarter, &QTimer::timeout, this, &filelistwindow::startQueuedRows);
 
     ui->qw_tips->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui->qw_beginconvert->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -573,11 +579,32 @@ void filelistwindow::on_beginconvert_clicked()
         showMessage(fontsNotReadyMessage(lang), false);
         return;
     }
-    const QStringList options = batchOptions();
+    // The rows start a few per turn of the event loop. Each start restyles the row and forks
+    // this process, which takes the longer the more rows the list holds: a long list started
+    // in one go would freeze the window for as long.
+    queuedOptions = batchOptions();
     for (int row = 0; row < table->rowCount(); ++row) {
-        if (ProgressWindow* progress = progressAt(row))
-            progress->startBatch(options);
+        ProgressWindow* progress = progressAt(row);
+        if (progress && progress->queueBatch())
+            queuedRows.emplace_back(progress);
     }
+    startQueuedRows();
+}
+
+void filelistwindow::startQueuedRows()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!queuedRows.empty() && slice.elapsed() < kBatchStartSliceMs) {
+        const QPointer<ProgressWindow> progress = queuedRows.front();
+        queuedRows.pop_front();
+        if (progress) // a row removed meanwhile is gone from the queue as well
+            progress->startQueuedBatch(queuedOptions);
+    }
+    if (queuedRows.empty())
+        rowStarter.stop();
+    else if (!rowStarter.isActive())
+        rowStarter.start();
 }
 
 void filelistwindow::showFontsNotice()
