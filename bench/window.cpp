@@ -15,6 +15,10 @@
 // finds its converters and settings beside itself.
 
 #include "context/appcontext.h"
+#include "jobs/jobcontrolwindow.h"
+#include "jobs/filetypewindow.h"
+#include "runner/jobstatusthread.h"
+#include <QLabel>
 #include "context/language.h"
 #include "jobs/filelistwindow.h"
 #include "jobs/progresswindow.h"
@@ -40,6 +44,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -285,22 +290,59 @@ qint64 residentKb()
     return -1;
 }
 
+// Runs the event loop for `ms` without waking up on its own (QTest::qWait polls).
+void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 int measureIdle(const QStringList& files, int settleSeconds, int measureSeconds)
 {
     auto window = openMainWindow();
     dropOnPage(*window, 2, files);
     settle();
-    QTest::qWait(settleSeconds * 1000);
+    idleFor(settleSeconds * 1000);
     const double cpuBefore = cpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    QTest::qWait(measureSeconds * 1000);
+    idleFor(measureSeconds * 1000);
     const double share = (cpuSeconds() - cpuBefore) / (double(clock.elapsed()) / 1000.0);
     out() << "rows=" << files.size() << " cpu_percent=" << QString::number(share * 100.0, 'f', 2)
-          << " rss_kb=" << residentKb() << Qt::endl;
+          << " rss_kb=" << residentKb();
+    if (std::getenv("BENCH_DEBUG")) {
+        const struct mallinfo2 heap = mallinfo2();
+        out() << " heap_in_use_kb=" << heap.uordblks / 1024 << " heap_free_kb=" << heap.fordblks / 1024
+              << " mmapped_kb=" << heap.hblkhd / 1024;
+    }
+    out() << Qt::endl;
     return 0;
 }
 
+int measureParts()
+{
+    auto heap = [] { return (long)(mallinfo2().uordblks / 1024); };
+    QWidget top;
+    top.resize(800, 600);
+    top.show();
+    QTest::qWait(200);
+    const int n = 200;
+    auto measure = [&](const char* name, auto make) {
+        long before = heap();
+        std::vector<QObject*> made;
+        for (int i = 0; i < n; ++i) made.push_back(make());
+        QTest::qWait(300);
+        long after = heap();
+        QTextStream(stderr) << name << ": " << (after - before) * 1024 / n / 1024.0 << " KB each\n";
+    };
+    measure("FileTypeWindow", [&] { auto* w = new FileTypeWindow(&top); w->setFile("/a/b.dxf"); w->show(); return w; });
+    measure("QLabel", [&] { auto* w = new QLabel("1.0KB", &top); w->setStyleSheet(QStringLiteral("font: 11pt \"黑体\"; color: rgb(102, 102, 102);")); w->show(); return w; });
+    measure("ProgressWindow", [&] { auto* w = new ProgressWindow(&top); w->show(); return w; });
+    measure("JobControlWindow", [&] { auto* w = new JobControlWindow(JobControlWindow::OpenFile, &top); w->show(); return w; });
+    measure("JobStatusThread", [&] { auto* t = new JobStatusThread; t->start(); return t; });
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -309,6 +351,8 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments().mid(1);
     const QString mode = arguments.value(0);
     plotwise::initArtwork();
+    if (mode == QLatin1String("parts"))
+        return measureParts();
     if (mode == QLatin1String("batch") && arguments.size() == 5)
         return runBatch(arguments.at(1).toInt(), readFileList(arguments.at(2)), arguments.at(3),
                         arguments.at(4).toInt());
