@@ -15,10 +15,6 @@
 // finds its converters and settings beside itself.
 
 #include "context/appcontext.h"
-#include "jobs/jobcontrolwindow.h"
-#include "jobs/filetypewindow.h"
-#include "runner/jobstatusthread.h"
-#include <QLabel>
 #include "context/language.h"
 #include "jobs/filelistwindow.h"
 #include "jobs/progresswindow.h"
@@ -320,29 +316,6 @@ int measureIdle(const QStringList& files, int settleSeconds, int measureSeconds)
     return 0;
 }
 
-int measureParts()
-{
-    auto heap = [] { return (long)(mallinfo2().uordblks / 1024); };
-    QWidget top;
-    top.resize(800, 600);
-    top.show();
-    QTest::qWait(200);
-    const int n = 200;
-    auto measure = [&](const char* name, auto make) {
-        long before = heap();
-        std::vector<QObject*> made;
-        for (int i = 0; i < n; ++i) made.push_back(make());
-        QTest::qWait(300);
-        long after = heap();
-        QTextStream(stderr) << name << ": " << (after - before) * 1024 / n / 1024.0 << " KB each\n";
-    };
-    measure("FileTypeWindow", [&] { auto* w = new FileTypeWindow(&top); w->setFile("/a/b.dxf"); w->show(); return w; });
-    measure("QLabel", [&] { auto* w = new QLabel("1.0KB", &top); w->setStyleSheet(QStringLiteral("font: 11pt \"黑体\"; color: rgb(102, 102, 102);")); w->show(); return w; });
-    measure("ProgressWindow", [&] { auto* w = new ProgressWindow(&top); w->show(); return w; });
-    measure("JobControlWindow", [&] { auto* w = new JobControlWindow(JobControlWindow::OpenFile, &top); w->show(); return w; });
-    measure("JobStatusThread", [&] { auto* t = new JobStatusThread; t->start(); return t; });
-    return 0;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -351,8 +324,6 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments().mid(1);
     const QString mode = arguments.value(0);
     plotwise::initArtwork();
-    if (mode == QLatin1String("parts"))
-        return measureParts();
     if (mode == QLatin1String("batch") && arguments.size() == 5)
         return runBatch(arguments.at(1).toInt(), readFileList(arguments.at(2)), arguments.at(3),
                         arguments.at(4).toInt());

@@ -281,6 +281,10 @@ void filelistwindow::addJobFiles(const QStringList& files)
 
 void filelistwindow::add(const QStringList& files, Addition addition)
 {
+    QStringList accepted;
+    const auto listed = [&](const QString& path) {
+        return containsFile(path) || accepted.contains(path, Qt::CaseInsensitive);
+    };
     for (const QString& path : files) {
         if (addition == Addition::Picked) {
             const QFileInfo info(path);
@@ -289,7 +293,7 @@ void filelistwindow::add(const QStringList& files, Addition addition)
                                        : QString();
             const bool drawing =
                 QStringList{"dwg", "dxf", "pdf"}.contains(suffix, Qt::CaseInsensitive);
-            const int result = drawing && !containsFile(path) ? 0 : 2;
+            const int result = drawing && !listed(path) ? 0 : 2;
             reportFile(suffix.toStdString(), float(info.size()), result);
         }
         if (!acceptsPath(kind, path)) {
@@ -297,12 +301,29 @@ void filelistwindow::add(const QStringList& files, Addition addition)
                 invalidSeen = true;
             continue;
         }
-        if (containsFile(path)) {
+        if (listed(path)) {
             duplicateSeen = true;
             continue;
         }
-        addRow(path, addition);
+        accepted << path;
     }
+
+    // All rows are inserted at once and then filled, in a hidden table: every inserted row
+    // makes the table lay out every cell widget it already holds, and every widget shown in a
+    // visible window makes Qt look at all its siblings (what it covers, what lies under the
+    // mouse). Row by row, a long list would take time that grows with the square of its
+    // length. The table shows again before the event loop paints anything.
+    QTableWidget* table = ui->filelisttb;
+    QWidget* rowArea = table->viewport();
+    const bool hideRows = accepted.size() > 1 && !rowArea->isHidden();
+    if (hideRows)
+        rowArea->hide();
+    const int firstRow = table->rowCount();
+    table->setRowCount(firstRow + accepted.size());
+    for (int i = 0; i < accepted.size(); ++i)
+        addRow(firstRow + i, accepted.at(i), addition);
+    if (hideRows)
+        rowArea->show();
     ui->filelisttb->setColumnWidth(NameColumn, 306);
     ui->filelisttb->setColumnWidth(NameColumn, 305);
 
@@ -313,12 +334,10 @@ void filelistwindow::add(const QStringList& files, Addition addition)
         showMessage(message, true);
 }
 
-void filelistwindow::addRow(const QString& path, Addition addition)
+void filelistwindow::addRow(int row, const QString& path, Addition addition)
 {
     showEmptyOverlay(false);
     QTableWidget* table = ui->filelisttb;
-    const int row = table->rowCount();
-    table->insertRow(row);
 
     auto* name = new FileTypeWindow;
     name->setFile(path);

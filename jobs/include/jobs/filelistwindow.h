@@ -91,7 +91,8 @@ private:
         HandedOver
     };
     void add(const QStringList& files, Addition addition);
-    void addRow(const QString& path, Addition addition);
+    // Fills the empty row `row` with the cells of `path`.
+    void addRow(int row, const QString& path, Addition addition);
     void removeRow(int row);
     void showEmptyOverlay(bool empty);
     void showMessage(const QString& text, bool connectLogin);
