@@ -8,7 +8,8 @@
 // probe asks it to close, as a window manager passes on the user's close button: the window
 // goes away once the program's event loop has taken up the events that wait for it, so that
 // is when it has become usable. (Qt does not answer _NET_WM_PING.) Prints the times from the
-// start to the window's mapping and to its answer, then ends the program.
+// start to the program's first window (its splash screen), to the main window's mapping and
+// to its answer, then ends the program.
 
 #include <xcb/xcb.h>
 
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::optional<double> mappedMs, answeredMs;
+    std::optional<double> firstWindowMs, mappedMs, answeredMs;
     xcb_window_t mainWindow = XCB_WINDOW_NONE;
     const int fd = xcb_get_file_descriptor(connection);
     while (!answeredMs && Clock::now() - start < timeout) {
@@ -126,6 +127,8 @@ int main(int argc, char** argv)
             const auto pid = cardinals(connection, window, pidAtom, XCB_ATOM_CARDINAL);
             if (pid.empty() || pid.front() != static_cast<uint32_t>(child))
                 continue;
+            if (!firstWindowMs)
+                firstWindowMs = millisecondsSince(start);
             const auto kinds = cardinals(connection, window, typeAtom, XCB_ATOM_ATOM);
             if (std::find(kinds.begin(), kinds.end(), splashAtom) != kinds.end())
                 continue;
@@ -154,6 +157,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_startprobe: no usable window within the timeout\n");
         return 1;
     }
-    std::printf("mapped_ms=%.0f usable_ms=%.0f\n", *mappedMs, *answeredMs);
+    std::printf("first_window_ms=%.0f mapped_ms=%.0f usable_ms=%.0f\n", *firstWindowMs, *mappedMs,
+                *answeredMs);
     return 0;
 }
