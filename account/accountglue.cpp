@@ -1,5 +1,6 @@
 #include "account/accountglue.h"
 
+#include "account/formbody.h"
 #include "account/loginlogic.h"
 #include "account/networktrust.h"
 #include "account/webinterface.h"
@@ -27,19 +28,6 @@ const char kProfilePath[] = "/api/getprofile";
 const char kOnlineFilesPath[] = "/api/getoauth";
 constexpr QNetworkRequest::Attribute kGenerationAttribute = QNetworkRequest::User;
 
-QByteArray formBody(const std::vector<std::pair<const char*, QString>>& pairs)
-{
-    QByteArray body;
-    for (const auto& [key, value] : pairs) {
-        if (!body.isEmpty())
-            body += '&';
-        body += key;
-        body += '=';
-        body += QUrl::toPercentEncoding(value);
-    }
-    return body;
-}
-
 QNetworkRequest formRequest(const std::string& url)
 {
     QNetworkRequest request(QUrl(QString::fromStdString(url)));
@@ -57,7 +45,8 @@ QJsonObject jsonObjectOf(QNetworkReply* reply, const char* path)
     const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
     if (!document.isObject())
         return {};
-    if (reply->url().path(QUrl::FullyDecoded).compare(QLatin1String(path), Qt::CaseInsensitive))
+    // The service's address may carry a path of its own in front of the request's.
+    if (!reply->url().path(QUrl::FullyDecoded).endsWith(QLatin1String(path), Qt::CaseInsensitive))
         return {};
     return document.object();
 }

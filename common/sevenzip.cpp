@@ -1,58 +1,38 @@
 #include "common/sevenzip.h"
 
+#include "common/archivefile.h"
+#include "platform/entrynamelocale.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <algorithm>
 #include <cctype>
-#include <clocale>
 #include <cstring>
-#include <locale.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace sevenzip {
 
-struct Archive
+// One file of the archive, unpacked when the archive was opened.
+struct SkinArchiveEntry
 {
-    struct Entry
-    {
-        std::string name;
-        int index = 0;
-        std::string bytes;
-    };
-    std::vector<Entry> entries;
+    std::string name;
+    int index = 0;
+    std::string bytes;
+};
+
+struct SkinArchive
+{
+    std::vector<SkinArchiveEntry> entries; // in archive order, folders left out
 };
 
 namespace {
 
-// libarchive converts entry names through the thread's locale; under the C locale it gives
-// no name at all for characters outside ASCII.
-class Utf8Locale
-{
-public:
-    Utf8Locale() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0)))
-    {
-        if (m_locale)
-            m_previous = uselocale(m_locale);
-    }
-    ~Utf8Locale()
-    {
-        if (m_locale) {
-            uselocale(m_previous);
-            freelocale(m_locale);
-        }
-    }
-
-private:
-    locale_t m_locale;
-    locale_t m_previous = static_cast<locale_t>(0);
-};
-
 Handle readAll(struct archive* reader)
 {
-    auto result = std::make_unique<Archive>();
+    auto result = std::make_unique<SkinArchive>();
     archive_entry* entry = nullptr;
     int index = 0;
     for (;; ++index) {
@@ -71,7 +51,7 @@ Handle readAll(struct archive* reader)
         const char* name = archive_entry_pathname_utf8(entry);
         if (!name)
             name = archive_entry_pathname(entry);
-        Archive::Entry item;
+        SkinArchiveEntry item;
         item.name = name ? name : "";
         item.index = index;
         // Damage shows only while the data is read.
@@ -117,7 +97,7 @@ Handle Open7zMemory(const void* data, std::size_t size)
 {
     if (!data)
         return nullptr;
-    Utf8Locale utf8;
+    const platform::EntryNameLocale entryNames;
     struct archive* reader = newReader();
     if (!reader)
         return nullptr;
@@ -130,11 +110,11 @@ Handle Open7zMemory(const void* data, std::size_t size)
 
 Handle Open7zFile(const std::filesystem::path& path)
 {
-    Utf8Locale utf8;
+    const platform::EntryNameLocale entryNames;
     struct archive* reader = newReader();
     if (!reader)
         return nullptr;
-    if (archive_read_open_filename(reader, path.c_str(), 16384) != ARCHIVE_OK) {
+    if (archivefile::open(reader, path) != ARCHIVE_OK) {
         archive_read_free(reader);
         return nullptr;
     }
@@ -147,7 +127,7 @@ unsigned Find7zItem(Handle archive, const char* name, int* index, std::uint64_t*
         return kFailed;
     std::string wanted = name;
     std::replace(wanted.begin(), wanted.end(), '\\', '/');
-    for (const Archive::Entry& entry : archive->entries) {
+    for (const SkinArchiveEntry& entry : archive->entries) {
         if (sameName(entry.name, wanted)) {
             if (index)
                 *index = entry.index;
@@ -163,7 +143,7 @@ unsigned Unzip7zItem(Handle archive, int index, void* destination)
 {
     if (!archive)
         return kFailed;
-    for (const Archive::Entry& entry : archive->entries) {
+    for (const SkinArchiveEntry& entry : archive->entries) {
         if (entry.index == index) {
             if (!entry.bytes.empty())
                 std::memcpy(destination, entry.bytes.data(), entry.bytes.size());

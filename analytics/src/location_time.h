@@ -53,10 +53,13 @@ private:
     struct State;
     CxLocationTime(bool strict, Service service);
     void run();
+    // Asks the service when no location is known and the fields are free, and keeps a good
+    // answer.
+    void requestOnce();
     bool request(std::string& reply);
     void launch();
 
-    bool m_strict;
+    [[maybe_unused]] bool m_strict; // kept as given; the client does not consult it
     Service m_service;
     std::shared_ptr<State> m_state;
 };

@@ -1,6 +1,7 @@
 // The dialling-code picker and the stand-alone password-reset dialog.
 
 #include "account/forgetwindow.h"
+#include "account/formbody.h"
 #include "account/nolistw.h"
 #include "qt_threads_skip.h"
 
@@ -86,7 +87,7 @@ TEST(PasswordReset, ChecksTheRepeatAndLengthByLanguage)
               QStringLiteral("パスワードの長さが6-20桁、字母と数字の組合。"));
     EXPECT_EQ(forgetpwd::resetProblem("abcdef", "abcdef", "zh-cn"), std::nullopt);
     EXPECT_EQ(forgetpwd::resetProblem(QString(20, 'a'), QString(20, 'a'), ""), std::nullopt);
-    EXPECT_EQ(forgetpwd::formBody({{"account", "a b&c"}, {"language", "中"}}),
+    EXPECT_EQ(formBody({{"account", "a b&c"}, {"language", "中"}}),
               "account=a%20b%26c&language=%E4%B8%AD");
 }
 
@@ -163,4 +164,35 @@ TEST(PasswordReset, TalksToTheServiceAndShowsItsMessages)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() > before; }, 5000));
     QTest::qWait(400);
     EXPECT_EQ(error->text(), QStringLiteral("密码重置成功"));
+}
+
+TEST(PasswordReset, ReachesAServiceBehindAPathOfItsOwn)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    loopback::Server server;
+    scratch::writeProgramFile("services.ini",
+                              "[Hosts]\naccount=" + QByteArray::fromStdString(server.baseUrl()) +
+                                  "/account");
+    scratch::writeProgramFile("config.ini", "[core]\nlang=1\n");
+    loopback::Reply picture;
+    picture.body = R"({"code":10000,"message":"data:image/png;base64,)" +
+                   QByteArray("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8D"
+                              "wHwAFBQIAX8jx0gAAAABJRU5ErkJggg==")
+                       .toStdString() +
+                   "\"}";
+    server.setReply("/account/api/imageverify", picture);
+    loopback::Reply sent;
+    sent.body = R"({"code":10000,"message":"ok"})";
+    server.setReply("/account/api/v2/checkcode", sent);
+
+    ForgetWindow window(nullptr);
+    auto* image = window.findChild<QPushButton*>("numbercheckimage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !image->icon().isNull(); }, 10000));
+    window.findChild<QLineEdit*>("username")->setText("13800000000");
+    window.findChild<QLineEdit*>("numbercheck")->setText("ABCD");
+    auto* send = window.findChild<QPushButton*>("sendsms");
+    send->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !send->isEnabled(); }, 10000));
+    EXPECT_EQ(window.findChild<QLabel*>("errorinfo")->text(), QStringLiteral("验证码已发送"));
 }
