@@ -153,6 +153,8 @@ private:
     qint64 longestEndedAt = 0;
 };
 
+double cpuSeconds();
+
 // Lets the window finish laying out and painting what it was given: waits until one turn of
 // the event loop takes no longer than a few milliseconds.
 void settle()
@@ -213,7 +215,8 @@ int runBatch(int kind, const QStringList& files, const QString& outputFolder, in
     out() << "rows=" << list->rowCount() << " done=" << done << " failed=" << failed
           << " lost=" << lost << " ended=" << (ended ? 1 : 0)
           << " elapsed_ms=" << QString::number(elapsedMs, 'f', 0)
-          << " max_gap_ms=" << QString::number(probe.longestGapMs(), 'f', 1) << Qt::endl;
+          << " max_gap_ms=" << QString::number(probe.longestGapMs(), 'f', 1)
+          << " own_cpu_s=" << QString::number(cpuSeconds(), 'f', 1) << Qt::endl;
     return 0;
 }
 
@@ -309,8 +312,8 @@ int measureIdle(const QStringList& files, int settleSeconds, int measureSeconds)
           << " rss_kb=" << residentKb();
     if (std::getenv("BENCH_DEBUG")) {
         const struct mallinfo2 heap = mallinfo2();
-        out() << " heap_in_use_kb=" << heap.uordblks / 1024 << " heap_free_kb=" << heap.fordblks / 1024
-              << " mmapped_kb=" << heap.hblkhd / 1024;
+        out() << " heap_in_use_kb=" << heap.uordblks / 1024
+              << " heap_free_kb=" << heap.fordblks / 1024 << " mmapped_kb=" << heap.hblkhd / 1024;
     }
     out() << Qt::endl;
     return 0;
