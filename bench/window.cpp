@@ -277,14 +277,15 @@ double cpuSeconds()
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
-qint64 residentKb()
+// A "Name:   123 kB" line of /proc/self/status, in kB.
+qint64 statusKb(const QByteArray& name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot read /proc/self/status"));
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong();
     }
     return -1;
 }
@@ -309,7 +310,7 @@ int measureIdle(const QStringList& files, int settleSeconds, int measureSeconds)
     idleFor(measureSeconds * 1000);
     const double share = (cpuSeconds() - cpuBefore) / (double(clock.elapsed()) / 1000.0);
     out() << "rows=" << files.size() << " cpu_percent=" << QString::number(share * 100.0, 'f', 2)
-          << " rss_kb=" << residentKb();
+          << " rss_kb=" << statusKb("VmRSS") << " anon_kb=" << statusKb("RssAnon");
     if (std::getenv("BENCH_DEBUG")) {
         const struct mallinfo2 heap = mallinfo2();
         out() << " heap_in_use_kb=" << heap.uordblks / 1024
