@@ -303,7 +303,13 @@ TEST(ContractProcesses, CrashFilterReportsOnceAndTheProcessStillDies)
     const ChildResult crashed = run(platform::quoteArgument(program.u8string()) +
                                     " --gtest_also_run_disabled_tests"
                                     " --gtest_filter=DISABLED_ContractChild.Crashes");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizer's own fault handler runs after the filter and ends the process with its
+    // report and an error exit instead of the signal.
+    EXPECT_FALSE(crashed.exit.normal && crashed.exit.code == 0);
+#else
     EXPECT_FALSE(crashed.exit.normal);
+#endif
     const std::string report = readBytes(folder / "crash report.txt");
     EXPECT_FALSE(report.empty());
     EXPECT_EQ(report.find('\n'), report.size() - 1) << report; // exactly one line
