@@ -257,7 +257,8 @@ bool convertSettingsFilled(const fs::path& folder)
 {
     QSettings convert(QString::fromStdString((folder / "convert.ini").string()),
                       QSettings::IniFormat);
-    return convert.contains("core/uuid");
+    // The device id and the mark of the first start are the last keys that a start writes.
+    return convert.contains("core/uuid") && convert.contains("core/isinstall");
 }
 
 std::vector<ProgramCase> programCases()
@@ -383,7 +384,7 @@ TEST_P(KilledProgram, LeavesEveryFileOldOrNew)
         const qint64 writesTook = clock.elapsed();
         // Whatever the run writes later comes soon after.
         std::vector<Snapshot> settled = snapshots();
-        for (int quiet = 0, polls = 0; quiet < 5 && polls < 100; ++polls) {
+        for (int quiet = 0, polls = 0; quiet < 10 && polls < 200; ++polls) {
             QTest::qWait(100);
             const std::vector<Snapshot> now = snapshots();
             quiet = now == settled ? quiet + 1 : 0;
