@@ -1,5 +1,6 @@
 #include "account/accountglue.h"
 
+#include "account/formbody.h"
 #include "account/loginlogic.h"
 #include "account/networktrust.h"
 #include "account/webinterface.h"
@@ -26,19 +27,6 @@ namespace {
 const char kProfilePath[] = "/api/getprofile";
 const char kOnlineFilesPath[] = "/api/getoauth";
 constexpr QNetworkRequest::Attribute kGenerationAttribute = QNetworkRequest::User;
-
-QByteArray formBody(const std::vector<std::pair<const char*, QString>>& pairs)
-{
-    QByteArray body;
-    for (const auto& [key, value] : pairs) {
-        if (!body.isEmpty())
-            body += '&';
-        body += key;
-        body += '=';
-        body += QUrl::toPercentEncoding(value);
-    }
-    return body;
-}
 
 QNetworkRequest formRequest(const std::string& url)
 {

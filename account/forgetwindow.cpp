@@ -1,5 +1,6 @@
 #include "account/forgetwindow.h"
 
+#include "account/formbody.h"
 #include "account/networktrust.h"
 #include "ui_forgetwindow.h"
 
@@ -43,19 +44,6 @@ Texts textsFor(const QString& language)
                 QStringLiteral("間違って、再び試みて下さい。"),
                 QStringLiteral("コードを取得する")};
     return {};
-}
-
-QByteArray formBody(const std::vector<std::pair<const char*, QString>>& pairs)
-{
-    QByteArray body;
-    for (const auto& [key, value] : pairs) {
-        if (!body.isEmpty())
-            body += '&';
-        body += key;
-        body += '=';
-        body += QUrl::toPercentEncoding(value);
-    }
-    return body;
 }
 
 std::optional<QString> resetProblem(const QString& password, const QString& repeat,
@@ -149,21 +137,21 @@ void ForgetWindow::post(const char* path, const QByteArray& body)
 void ForgetWindow::requestPictureCode()
 {
     uuid = ConvertSettings().deviceId();
-    post(kPicturePath, forgetpwd::formBody({{"width", QStringLiteral("110")},
-                                            {"height", QStringLiteral("26")},
-                                            {"length", QStringLiteral("4")},
-                                            {"fontsize", QStringLiteral("12")},
-                                            {"uuid", uuid},
-                                            {"imagetype", QStringLiteral("base64")},
-                                            {"language", language}}));
+    post(kPicturePath, formBody({{"width", QStringLiteral("110")},
+                                 {"height", QStringLiteral("26")},
+                                 {"length", QStringLiteral("4")},
+                                 {"fontsize", QStringLiteral("12")},
+                                 {"uuid", uuid},
+                                 {"imagetype", QStringLiteral("base64")},
+                                 {"language", language}}));
 }
 
 void ForgetWindow::requestSetPassword()
 {
-    post(kSetPasswordPath, forgetpwd::formBody({{"phonenumber", ui->username->text()},
-                                                {"settype", QStringLiteral("get")},
-                                                {"newpassword", ui->strpassword->text()},
-                                                {"language", language}}));
+    post(kSetPasswordPath, formBody({{"phonenumber", ui->username->text()},
+                                     {"settype", QStringLiteral("get")},
+                                     {"newpassword", ui->strpassword->text()},
+                                     {"language", language}}));
 }
 
 void ForgetWindow::on_closebt_clicked()
@@ -187,13 +175,13 @@ void ForgetWindow::on_sendsms_clicked()
         return;
     const QString softlink = QString::fromStdString(
         services::ServiceSettings::current().hostName(services::Host::Website));
-    post(kSmsPath, forgetpwd::formBody({{"account", ui->username->text()},
-                                        {"uuid", uuid},
-                                        {"imagecode", ui->numbercheck->text()},
-                                        {"softname", QStringLiteral("plotwise")},
-                                        {"softlink", softlink},
-                                        {"verifytype", QStringLiteral("getpassword")},
-                                        {"language", language}}));
+    post(kSmsPath, formBody({{"account", ui->username->text()},
+                             {"uuid", uuid},
+                             {"imagecode", ui->numbercheck->text()},
+                             {"softname", QStringLiteral("plotwise")},
+                             {"softlink", softlink},
+                             {"verifytype", QStringLiteral("getpassword")},
+                             {"language", language}}));
 }
 
 void ForgetWindow::on_loginbt_clicked()
@@ -208,14 +196,14 @@ void ForgetWindow::on_loginbt_clicked()
         ui->errorinfo->setText(*problem);
         return;
     }
-    post(kResetPath, forgetpwd::formBody({{"account", ui->username->text()},
-                                          {"password", ui->strpassword->text()},
-                                          {"checkcode", ui->password->text()},
-                                          {"imagecode", ui->numbercheck->text()},
-                                          {"uuid", uuid},
-                                          {"language", language},
-                                          {"softname", QStringLiteral("plotwise")},
-                                          {"softversion", QStringLiteral("v1.0")}}));
+    post(kResetPath, formBody({{"account", ui->username->text()},
+                               {"password", ui->strpassword->text()},
+                               {"checkcode", ui->password->text()},
+                               {"imagecode", ui->numbercheck->text()},
+                               {"uuid", uuid},
+                               {"language", language},
+                               {"softname", QStringLiteral("plotwise")},
+                               {"softversion", QStringLiteral("v1.0")}}));
 }
 
 void ForgetWindow::serviceRequestFinished(QNetworkReply* reply)

@@ -34,9 +34,6 @@ struct Texts
 };
 Texts textsFor(const QString& language);
 
-// key=value pairs joined by "&", each value percent-encoded as UTF-8 form data.
-QByteArray formBody(const std::vector<std::pair<const char*, QString>>& pairs);
-
 // The message that stops a reset, or nothing when it may be sent.
 std::optional<QString> resetProblem(const QString& password, const QString& repeat,
                                     const QString& language);

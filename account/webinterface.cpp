@@ -1,12 +1,12 @@
 #include "webinterface.h"
 
+#include "common/jsontext.h"
 #include "common/md5.h"
 #include "common/servicesettings.h"
 #include "common/textencoding.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -232,41 +232,6 @@ std::string md5HexOf(const std::string& text)
     return digest;
 }
 
-std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (byte < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                out += escaped;
-            } else {
-                out.push_back(c);
-            }
-        }
-    }
-    out += '"';
-    return out;
-}
-
 bool isUnreserved(unsigned char byte)
 {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
@@ -429,10 +394,10 @@ WebInterface::Built WebInterface::build(int interfaceNo, const Values& ownValues
         if (!built.signingText.empty())
             built.signingText += '&';
         built.signingText += std::string(key) + '=' + value;
-        built.body += jsonString(key) + ':' + jsonString(value) + ',';
+        built.body += jsontext::quote(key) + ':' + jsontext::quote(value) + ',';
     }
     const std::string datasign = md5HexOf(built.signingText + m_services.accountSalt);
-    built.body += "\"datasign\":" + jsonString(datasign) + '}';
+    built.body += "\"datasign\":" + jsontext::quote(datasign) + '}';
     return built;
 }
 
@@ -1149,11 +1114,11 @@ int WebInterface::checkUpdate(int userValue)
     if (existing && existing->busy())
         return 0;
     const std::string now = std::to_string(unixSeconds());
-    const std::string body = "{\"software_name\":" + jsonString(m_softname) +
-                             ",\"software_version\":" + jsonString(m_softversion) +
-                             ",\"software_package\":" + jsonString(m_softname) +
-                             ",\"machine_code\":" + jsonString(now) +
-                             ",\"guid\":" + jsonString(now) + ",\"time\":\"\",\"token\":\"\"}";
+    const std::string body = "{\"software_name\":" + jsontext::quote(m_softname) +
+                             ",\"software_version\":" + jsontext::quote(m_softversion) +
+                             ",\"software_package\":" + jsontext::quote(m_softname) +
+                             ",\"machine_code\":" + jsontext::quote(now) +
+                             ",\"guid\":" + jsontext::quote(now) + ",\"time\":\"\",\"token\":\"\"}";
     requestObject(kUpdateInterface, userValue)
         ->postForm(join(m_services.updateUrl, "/ver1/checkUpdate"), body);
     return 0;

@@ -14,15 +14,17 @@
 
 namespace sevenzip {
 
-struct Archive
+// One file of the archive, unpacked when the archive was opened.
+struct SkinArchiveEntry
 {
-    struct Entry
-    {
-        std::string name;
-        int index = 0;
-        std::string bytes;
-    };
-    std::vector<Entry> entries;
+    std::string name;
+    int index = 0;
+    std::string bytes;
+};
+
+struct SkinArchive
+{
+    std::vector<SkinArchiveEntry> entries; // in archive order, folders left out
 };
 
 namespace {
@@ -52,7 +54,7 @@ private:
 
 Handle readAll(struct archive* reader)
 {
-    auto result = std::make_unique<Archive>();
+    auto result = std::make_unique<SkinArchive>();
     archive_entry* entry = nullptr;
     int index = 0;
     for (;; ++index) {
@@ -71,7 +73,7 @@ Handle readAll(struct archive* reader)
         const char* name = archive_entry_pathname_utf8(entry);
         if (!name)
             name = archive_entry_pathname(entry);
-        Archive::Entry item;
+        SkinArchiveEntry item;
         item.name = name ? name : "";
         item.index = index;
         // Damage shows only while the data is read.
@@ -147,7 +149,7 @@ unsigned Find7zItem(Handle archive, const char* name, int* index, std::uint64_t*
         return kFailed;
     std::string wanted = name;
     std::replace(wanted.begin(), wanted.end(), '\\', '/');
-    for (const Archive::Entry& entry : archive->entries) {
+    for (const SkinArchiveEntry& entry : archive->entries) {
         if (sameName(entry.name, wanted)) {
             if (index)
                 *index = entry.index;
@@ -163,7 +165,7 @@ unsigned Unzip7zItem(Handle archive, int index, void* destination)
 {
     if (!archive)
         return kFailed;
-    for (const Archive::Entry& entry : archive->entries) {
+    for (const SkinArchiveEntry& entry : archive->entries) {
         if (entry.index == index) {
             if (!entry.bytes.empty())
                 std::memcpy(destination, entry.bytes.data(), entry.bytes.size());

@@ -4,6 +4,7 @@
 
 #include "common/servicesettings.h"
 #include "context/configfile.h"
+#include "context/language.h"
 #include "platform/childprocess.h"
 #include "platform/registry.h"
 #include "platform/shellopen.h"
@@ -99,7 +100,8 @@ void FontPackInstaller::downloadFinished(const DownloadResult& result)
         emit busyChanged(false, {});
         return;
     }
-    emit busyChanged(true, byLanguage(ConfigFile().language(1), "正在安装软件资源...",
+    // The label is the main window's: it speaks the language the window shows.
+    emit busyChanged(true, byLanguage(plotwise::appliedLanguage(), "正在安装软件资源...",
                                       "Installing...", "積載..."));
     fontsThread->start();
     fontsThread->setMode(kFontPackMode);

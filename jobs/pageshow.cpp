@@ -19,7 +19,6 @@ namespace {
 
 constexpr qint64 kHandleReport = 0;
 constexpr qint64 kPageReport = 3;
-constexpr qint64 kCloseCommand = 100;
 constexpr qint64 kShowPageCommand = 101;
 constexpr qint64 kReportLayersCommand = 102;
 constexpr int kLongestLayerText = 4095; // UTF-16 code units, as a window title holds them

@@ -284,7 +284,8 @@ QString ConvertSettings::deviceId() const
 
 bool ConvertSettings::markInstalled() const
 {
-    if (!readValue(path_, QString::fromLatin1(installedKey)).isNull())
+    // The mark is a text: an empty value, as a hand-edited file may hold, is no mark.
+    if (!readValue(path_, QString::fromLatin1(installedKey)).toString().isEmpty())
         return false;
     writeValue(path_, QString::fromLatin1(installedKey), QStringLiteral("1"));
     return true;

@@ -77,7 +77,7 @@ public:
     // core/uuid: 32 lower-case hexadecimal digits. Created and stored when empty.
     QString deviceId() const;
 
-    // core/isinstall: true exactly once, when the mark was absent; it is written then.
+    // core/isinstall: true exactly once, when the mark was absent or empty; it is written then.
     bool markInstalled() const;
 
     // Protected values. Reading accepts the current protected form and the older forms

@@ -4,6 +4,7 @@
 #include "ui_dxfsetwindow.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
@@ -48,6 +49,13 @@ void DxfsetWindow::saveOption(int which)
         return;
     storeIndex(kVersionKey, ui->outputversion->currentIndex());
     qDebug() << "DWG/DXF output release:" << ui->outputversion->currentIndex();
+}
+
+void DxfsetWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setlang(0); // the caption and the notes follow the translation; nothing else changes
+    OptionPanel::changeEvent(event);
 }
 
 void DxfsetWindow::setlang(int)

@@ -77,7 +77,8 @@ QString sizeText(std::int64_t size)
 
 QString percentText(int status)
 {
-    return QString::number(status * 20) + QLatin1Char('%');
+    // In 64 bits: a converter may write any step number.
+    return QString::number(qint64(status) * 20) + QLatin1Char('%');
 }
 
 } // namespace runner

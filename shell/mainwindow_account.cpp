@@ -154,10 +154,15 @@ void MainWindow::on_usernamelb_clicked()
     showUserCentre(true);
 }
 
-void MainWindow::showUserCentre(bool show)
+void MainWindow::placeUserCentre()
 {
     m_userCentre->setGeometry(
         QRect(QPoint(ui->headright->x() + kUserCentreOffsetX, kUserCentreY), kUserCentreSize));
+}
+
+void MainWindow::showUserCentre(bool show)
+{
+    placeUserCentre();
     m_userCentre->requestProfile();
     if (show) {
         m_userCentre->show();

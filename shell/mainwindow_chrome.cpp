@@ -3,6 +3,7 @@
 
 #include "shell/mainwindow.h"
 
+#include "account/userinfow.h"
 #include "analytics/tracker.h"
 #include "configfile.h"
 #include "context/tracker.h"
@@ -117,6 +118,9 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     }
     if (m_shadow)
         m_shadow->setGeometry(0, 0, size.width(), size.height());
+    // The user centre hangs under the account controls, which move with the window's width.
+    if (m_userCentre)
+        placeUserCentre();
     QMainWindow::resizeEvent(event);
 }
 

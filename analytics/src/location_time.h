@@ -56,7 +56,7 @@ private:
     bool request(std::string& reply);
     void launch();
 
-    bool m_strict;
+    [[maybe_unused]] bool m_strict; // kept as given; the client does not consult it
     Service m_service;
     std::shared_ptr<State> m_state;
 };

@@ -64,10 +64,7 @@ int CurlClient::Start()
     } else {
         if (m_realUrl.empty() || m_fileLength < kMinimumFileLength) {
             if (CURL* head = static_cast<CURL*>(Head(m_url))) {
-                char* effective = nullptr;
-                if (curl_easy_getinfo(head, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
-                    effective)
-                    m_realUrl = effective;
+                m_realUrl = GetEffectiveUrl(head);
                 m_fileLength = GetDownloadFileLength(head);
                 curl_easy_cleanup(head);
             }
@@ -129,7 +126,7 @@ int CurlClient::Start()
             result = curl_easy_perform(handle);
     }
     Utils::DebugLog("CurlClient::Start", __LINE__, "error:%d:%s", result,
-                    result > 0 ? curl_easy_strerror(static_cast<CURLcode>(result)) : "");
+                    result >= 0 ? curl_easy_strerror(static_cast<CURLcode>(result)) : "");
     if (m_handle) {
         curl_easy_cleanup(static_cast<CURL*>(m_handle));
         m_handle = nullptr;
@@ -164,6 +161,16 @@ void* CurlClient::Head(const std::string& url)
     const CURLcode code = curl_easy_perform(handle);
     Utils::DebugLog("CurlClient::Head", __LINE__, "error:%d:%s", code, curl_easy_strerror(code));
     return handle;
+}
+
+std::string CurlClient::GetEffectiveUrl(void* handle)
+{
+    char* effective = nullptr;
+    if (curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_EFFECTIVE_URL, &effective) !=
+            CURLE_OK ||
+        !effective)
+        return {};
+    return effective;
 }
 
 void CurlClient::ReportLengthFailure(long status)
@@ -236,11 +243,8 @@ std::string CurlClient::GetRealUrl_Str(const std::string& url)
     if (code != CURLE_OK) {
         Utils::DebugLog("CurlClient::GetRealUrl_Str", __LINE__, "error:%d:%s", code,
                         curl_easy_strerror(code));
-    } else {
-        char* effective = nullptr;
-        if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
-            effective && *effective)
-            result = effective;
+    } else if (const std::string effective = GetEffectiveUrl(handle); !effective.empty()) {
+        result = effective;
     }
     curl_easy_cleanup(handle);
     return result;

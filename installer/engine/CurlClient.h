@@ -36,6 +36,8 @@ private:
     static int ProgressCallback(void* client, long long totalDown, long long nowDown, long long,
                                 long long);
     void* Head(const std::string& url);
+    // The last URL after redirects of a finished request; empty when there is none.
+    static std::string GetEffectiveUrl(void* handle);
     double GetDownloadFileLength(void* handle);
     double GetDownloadFileLength_Str(const std::string& url);
     std::string GetRealUrl_Str(const std::string& url);

@@ -34,6 +34,9 @@ constexpr KeyName kKeys[] = {
     {"Message=", Key::Message},
 };
 
+// The value of a line is read into a text of 772 characters, the terminator included.
+constexpr std::size_t kRestCharacters = 771;
+
 } // namespace
 
 std::optional<Line> Parse(std::string_view line)
@@ -41,7 +44,8 @@ std::optional<Line> Parse(std::string_view line)
     for (const KeyName& name : kKeys) {
         const std::string_view text(name.text);
         if (line.substr(0, text.size()) == text)
-            return Line{name.key, std::string(line.substr(text.size()))};
+            return Line{name.key,
+                        Utils::LimitCharacters(line.substr(text.size()), kRestCharacters)};
     }
     return std::nullopt;
 }

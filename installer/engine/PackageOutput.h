@@ -31,7 +31,7 @@ enum class Key
 struct Line
 {
     Key key;
-    std::string rest; // everything after the equals sign, without the line end
+    std::string rest; // after the equals sign, without the line end: at most 771 characters
 };
 
 // The key that `line` starts with (letter case counts), or nothing.

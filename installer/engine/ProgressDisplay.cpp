@@ -1,5 +1,7 @@
 #include "ProgressDisplay.h"
 
+#include "Utils.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,7 +63,7 @@ std::string ProgressText(int percent, double secondsSinceDownloadStart, const st
         }
         text += format[i];
     }
-    return text.substr(0, 249);
+    return Utils::LimitCharacters(text, 249);
 }
 
 } // namespace ProgressDisplay

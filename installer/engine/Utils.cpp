@@ -75,6 +75,28 @@ std::string FromUtf8(std::string_view text, unsigned codePage)
     return platform::codepage::utf8ToAnsi(text);
 }
 
+std::string LimitCharacters(std::string_view text, std::size_t characters)
+{
+    std::size_t used = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = 1;
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        const std::size_t units = length == 4 ? 2 : 1;
+        if (used + units > characters || at + length > text.size())
+            break;
+        used += units;
+        at += length;
+    }
+    return std::string(text.substr(0, at));
+}
+
 std::string UrlEncode(std::string_view bytes)
 {
     static const char hex[] = "0123456789ABCDEF";
@@ -194,7 +216,8 @@ fs::path GetTempDir()
 
 bool CreateDirectories(const fs::path& path)
 {
-    if (path.empty())
+    // The installer's paths keep to the system's classic limit of 260 characters.
+    if (path.empty() || path.native().size() > 259)
         return false;
     std::error_code error;
     fs::create_directories(path, error);
@@ -349,7 +372,9 @@ bool Thread::Resume()
     if (m_thread.joinable() || !m_body)
         return false;
     m_thread = std::thread([this] {
-        platform::threadinfo::setCurrentThreadName(m_name);
+        // An unnamed thread is shown to debuggers as "t" and its id.
+        platform::threadinfo::setCurrentThreadName(
+            m_name.empty() ? "t" + std::to_string(platform::threadinfo::threadId()) : m_name);
         DebugLog("Utils::Thread::CallBack", __LINE__, "THREAD BEGIN");
         m_body();
         DebugLog("Utils::Thread::CallBack", __LINE__, "THREAD END");

@@ -36,6 +36,10 @@ std::string Trim(std::string_view text);
 std::string ToUtf8(std::string_view bytes, unsigned codePage);
 std::string FromUtf8(std::string_view text, unsigned codePage);
 
+// The UTF-8 text cut to at most `characters` UTF-16 characters (a character beyond the basic
+// plane counts two), as a fixed text buffer of the system holds it; never inside a character.
+std::string LimitCharacters(std::string_view text, std::size_t characters);
+
 // Bytes 0x21 to 0x7E unchanged, the space as '+', every other byte as %XX.
 std::string UrlEncode(std::string_view bytes);
 
@@ -59,7 +63,8 @@ std::optional<double> ReadDouble(std::string_view text);
 // The installer's own temporary folder, made when missing; empty when it cannot be made.
 std::filesystem::path GetTempDir();
 
-// Every folder of the path made; false when one could not be made.
+// Every folder of the path made; false when one could not be made or the path has 260
+// characters or more.
 bool CreateDirectories(const std::filesystem::path& path);
 
 // Connectivity flags in bits 0 to 15, status (0 internet, 1 none, 2 local only) from bit 16.

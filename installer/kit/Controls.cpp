@@ -269,6 +269,23 @@ bool Label::SetAttribute(const QString& name, const QString& value)
     return true;
 }
 
+QString balancedLines(const QString& text, const QFontMetrics& metrics, int width)
+{
+    if (text.contains('\n') || metrics.horizontalAdvance(text) <= width)
+        return text;
+    static const QString clauseMarks = QStringLiteral("，。；！？、,;");
+    for (int end = text.size() - 1; end > 0; --end) {
+        if (!clauseMarks.contains(text[end - 1]))
+            continue;
+        if (metrics.horizontalAdvance(text.left(end)) > width)
+            continue;
+        if (metrics.horizontalAdvance(text.mid(end)) > width)
+            break;
+        return text.left(end) + '\n' + text.mid(end);
+    }
+    return text;
+}
+
 void Label::SetText(const QString& text)
 {
     m_text = text;
@@ -287,8 +304,10 @@ void Label::paintText(QPainter& painter, const QColor& color)
         return;
     painter.setFont(fontById(m_fontId));
     painter.setPen(isEnabled() ? color : m_disabledTextColor);
-    painter.drawText(textRect(), static_cast<int>(m_align) | (m_wordBreak ? Qt::TextWordWrap : 0),
-                     m_text);
+    const QRect area = textRect();
+    const QString shown =
+        m_wordBreak ? balancedLines(m_text, painter.fontMetrics(), area.width()) : m_text;
+    painter.drawText(area, static_cast<int>(m_align) | (m_wordBreak ? Qt::TextWordWrap : 0), shown);
 }
 
 void Label::paintEvent(QPaintEvent*)

@@ -5,6 +5,7 @@
 // window's notification sink.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLineEdit>
 #include <QPixmap>
@@ -31,6 +32,11 @@ QMargins parseMargins(const QString& text);
 QRect parseRect(const QString& text);
 QColor parseColor(const QString& text);
 bool parseBool(const QString& text);
+
+// A text that runs a little over one line of `width` is broken after its last clause mark
+// that keeps both lines within the width, rather than wherever the width ends; any other
+// text comes back unchanged.
+QString balancedLines(const QString& text, const QFontMetrics& metrics, int width);
 
 class Control : public QWidget
 {

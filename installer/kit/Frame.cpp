@@ -21,10 +21,10 @@ bool CDuiFrame::Create(const QString& title)
 {
     setWindowTitle(title);
     setObjectName(m_settings.windowClassName);
-    QString path = m_settings.skinFolder;
+    QString path = GetSkinFolder();
     if (!path.isEmpty() && !path.endsWith('\\') && !path.endsWith('/'))
         path += '/';
-    const QByteArray layout = Skin::instance().item(path + m_settings.skinFile);
+    const QByteArray layout = Skin::instance().item(path + GetSkinFile());
     if (layout.isEmpty() || !Build(layout))
         return false;
     InitWindow();
@@ -139,6 +139,10 @@ void CDuiFrame::ApplyShadow()
     if (customAttribute("showshadow").compare("true", Qt::CaseInsensitive) != 0)
         return;
     m_shadow.Create(this, m_cornerRadius);
+    if (m_windowAttributes.contains("shadowimage"))
+        m_shadow.SetImage(customAttribute("shadowimage"),
+                          parseMargins(customAttribute("shadowcorner")),
+                          parseMargins(customAttribute("shadowholeoffset")));
     if (m_windowAttributes.contains("shadowsize"))
         m_shadow.SetSize(customAttribute("shadowsize").toInt());
     if (m_windowAttributes.contains("shadowsharpness"))

@@ -33,6 +33,11 @@ public:
     // Builds the layout and runs InitWindow; false when the layout cannot be read.
     bool Create(const QString& title);
     QString GetWindowClassName() const { return m_settings.windowClassName; }
+    // Where the layout comes from: the archive resource and the file inside it.
+    QString GetSkinFolder() const { return m_settings.skinFolder; }
+    QString GetSkinFile() const { return m_settings.skinFile; }
+    int GetResourceType() const { return m_settings.resourceType; }
+    int GetResourceID() const { return m_settings.resourceId; }
 
     template <typename T = Control> T* FindControl(const QString& name) const
     {

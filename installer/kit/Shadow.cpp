@@ -1,5 +1,7 @@
 #include "Shadow.h"
 
+#include "Skin.h"
+
 #include <platform/desktop.h>
 
 #include <QEvent>
@@ -169,6 +171,37 @@ QImage renderShadow(const ShadowParams& p, int pw, int ph, const RowSpans& spans
     return image;
 }
 
+QImage renderImageShadow(const QImage& image, const QMargins& corner, const QMargins& holeOffset,
+                         int width, int height)
+{
+    const int W = width + corner.left() + corner.right();
+    const int H = height + corner.top() + corner.bottom();
+    QImage shadow(std::max(W, 0), std::max(H, 0), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(0);
+    if (shadow.isNull() || image.isNull())
+        return shadow;
+    // The fixed border widths, the same in the image and in the shadow.
+    const QMargins border = corner + holeOffset;
+    const int sx[] = {0, border.left(), image.width() - border.right(), image.width()};
+    const int sy[] = {0, border.top(), image.height() - border.bottom(), image.height()};
+    const int dx[] = {0, border.left(), W - border.right(), W};
+    const int dy[] = {0, border.top(), H - border.bottom(), H};
+    QPainter painter(&shadow);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            if (row == 1 && column == 1)
+                continue;
+            const QRect target(QPoint(dx[column], dy[row]),
+                               QPoint(dx[column + 1] - 1, dy[row + 1] - 1));
+            const QRect source(QPoint(sx[column], sy[row]),
+                               QPoint(sx[column + 1] - 1, sy[row + 1] - 1));
+            if (target.isValid() && source.isValid())
+                painter.drawImage(target, image, source);
+        }
+    return shadow;
+}
+
 bool CWndShadow::Initialize()
 {
     static const bool composited = platform::desktop::composesTranslucentWindows();
@@ -241,13 +274,28 @@ bool CWndShadow::SetColor(const QColor& color)
     return true;
 }
 
+bool CWndShadow::SetImage(const QString& name, const QMargins& corner, const QMargins& holeOffset)
+{
+    const QImage image = Skin::instance().image(name).toImage();
+    if (image.isNull())
+        return false;
+    m_image = image;
+    m_corner = corner;
+    m_holeOffset = holeOffset;
+    Update();
+    return true;
+}
+
 void CWndShadow::Place()
 {
     if (!m_window || !m_parent)
         return;
     const QRect frame = m_parent->frameGeometry();
-    m_window->move(frame.left() + m_params.xOffset - m_params.size,
-                   frame.top() + m_params.yOffset - m_params.size);
+    if (!m_image.isNull())
+        m_window->move(frame.left() - m_corner.left(), frame.top() - m_corner.top());
+    else
+        m_window->move(frame.left() + m_params.xOffset - m_params.size,
+                       frame.top() + m_params.yOffset - m_params.size);
 }
 
 void CWndShadow::Update()
@@ -256,8 +304,10 @@ void CWndShadow::Update()
         return;
     const QSize size = m_parent->size();
     const QImage picture =
-        renderShadow(m_params, size.width(), size.height(),
-                     roundedRectSpans(size.width(), size.height(), m_cornerRadius));
+        !m_image.isNull()
+            ? renderImageShadow(m_image, m_corner, m_holeOffset, size.width(), size.height())
+            : renderShadow(m_params, size.width(), size.height(),
+                           roundedRectSpans(size.width(), size.height(), m_cornerRadius));
     static_cast<ShadowWindow*>(m_window.data())->setPicture(picture);
     m_window->resize(picture.size());
     Place();

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -35,6 +36,12 @@ RowSpans roundedRectSpans(int width, int height, int radius);
 // (height + 2 size) premultiplied ARGB pixels, rows from the top, clear under the parent.
 QImage renderShadow(const ShadowParams& params, int width, int height, const RowSpans& spans);
 
+// The shadow drawn from a nine-part image instead: `corner` is how far it reaches beyond the
+// parent on each side, and corner + `holeOffset` are the widths of the image's fixed border
+// parts. The centre part is left out.
+QImage renderImageShadow(const QImage& image, const QMargins& corner, const QMargins& holeOffset,
+                         int width, int height);
+
 class CWndShadow : public QObject
 {
     Q_OBJECT
@@ -51,6 +58,9 @@ public:
     bool SetDarkness(unsigned darkness);
     bool SetPosition(int x, int y);
     bool SetColor(const QColor& color);
+    // Draws the shadow from the skin's image `name` in place of the blur; false when the
+    // image cannot be loaded.
+    bool SetImage(const QString& name, const QMargins& corner, const QMargins& holeOffset);
     const ShadowParams& params() const { return m_params; }
     QWidget* window() const { return m_window; }
 
@@ -62,6 +72,9 @@ private:
     void Place();
 
     ShadowParams m_params;
+    QImage m_image; // null for the drawn shadow
+    QMargins m_corner;
+    QMargins m_holeOffset;
     QPointer<QWidget> m_parent;
     QPointer<QWidget> m_window;
     int m_cornerRadius = 0;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -60,6 +61,17 @@ bool samePath(const QString& a, const QString& b)
     if (a.isEmpty() || b.isEmpty())
         return false;
     return QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath());
+}
+
+// The folder picker opens at the nearest folder of `path` that exists, else at home.
+QString nearestExistingFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return QDir::homePath();
+    QFileInfo info(path);
+    while (!info.isDir() && info.absolutePath() != info.absoluteFilePath())
+        info.setFile(info.absolutePath());
+    return info.isDir() ? info.absoluteFilePath() : QDir::homePath();
 }
 
 } // namespace
@@ -338,7 +350,10 @@ void CMainWnd::OnClick(kit::Control* sender)
     } else if (name == "backBtn") {
         SelectPage(0);
     } else if (name == "chDirBtn") {
-        const QString chosen = QFileDialog::getExistingDirectory(this, "选择一个文件夹");
+        const QString chosen = QFileDialog::getExistingDirectory(
+            this, "选择一个文件夹",
+            nearestExistingFolder(m_installDirEdit ? m_installDirEdit->GetText().trimmed()
+                                                   : QString()));
         if (!chosen.isEmpty() && m_installDirEdit)
             m_installDirEdit->SetText(QDir::toNativeSeparators(chosen));
     } else if (name == "customeInstallBtn") {
@@ -352,7 +367,7 @@ void CMainWnd::OnClick(kit::Control* sender)
         Close(1);
     } else if (name == "closebtn") {
         if (currentPage() == 3 ||
-            ShowBox("exitTipWnd.xml", nullptr, nullptr) == kit::CMessageBoxWnd::OkResult)
+            ShowBox("ExitTipWnd.xml", nullptr, nullptr) == kit::CMessageBoxWnd::OkResult)
             Close(1);
     } else {
         kit::CDuiFrame::OnClick(sender);

@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kCaption[] = "温馨提示";
 constexpr char kRunningMessage[] = "安装程序检测到Plotwise\r\n正在运行，请退出程序后再安装";
+// A failure report is formatted into a text of 200 characters, the terminator included.
+constexpr std::size_t kReportCharacters = 199;
 } // namespace
 
 void CMainWnd::OnControllerMessage(const ControllerEvent& event)
@@ -170,20 +172,22 @@ void CMainWnd::ReportDownloadFailure(const ControllerEvent& event)
     const double freeGb = disk.CheckFreeSpace(package.parent_path())
                               ? static_cast<double>(disk.freeBytesAvailable) / 1073741824.0
                               : 0.0;
-    char reason[600];
+    char reason[2400];
     std::snprintf(
         reason, sizeof reason,
         "1.code=%ld；2.msg=%s；3.缓存磁盘容量=%.2fG；4.缓存读写权限=%s；5.服务器连接状态code=%d",
         static_cast<long>(event.value), event.text.c_str(), freeGb, writable ? "可读" : "无权限",
         static_cast<int>(network));
-    reportTaskEvent("下载失败原因", 0.0f, reason, {{"AB", m_abValue.toStdString()}});
+    reportTaskEvent("下载失败原因", 0.0f, Utils::LimitCharacters(reason, kReportCharacters),
+                    {{"AB", m_abValue.toStdString()}});
 }
 
 void CMainWnd::ReportFailure(const ControllerEvent& event, bool download)
 {
-    char reason[600];
+    char reason[2400];
     std::snprintf(reason, sizeof reason, ":1.code=%ld；2.msg=%s", static_cast<long>(event.value),
                   event.text.c_str());
-    reportTaskEvent(download ? "下载失败原因" : "安装失败原因", 0.0f, reason,
+    reportTaskEvent(download ? "下载失败原因" : "安装失败原因", 0.0f,
+                    Utils::LimitCharacters(reason, kReportCharacters),
                     {{"AB", m_abValue.toStdString()}});
 }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTranslator>
 
 #include <curl/curl.h>
 
@@ -54,6 +55,10 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
+    // The installer speaks Chinese only; Qt's dialogs and menus do so as well.
+    QTranslator qtTexts;
+    if (qtTexts.load(":/translations/qtbase_zh_CN.qm"))
+        application.installTranslator(&qtTexts);
     kit::Skin::instance().openFromMemory(skinArchive());
 
     auto window = std::make_unique<CMainWnd>();

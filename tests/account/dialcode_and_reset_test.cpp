@@ -1,6 +1,7 @@
 // The dialling-code picker and the stand-alone password-reset dialog.
 
 #include "account/forgetwindow.h"
+#include "account/formbody.h"
 #include "account/nolistw.h"
 #include "qt_threads_skip.h"
 
@@ -86,7 +87,7 @@ TEST(PasswordReset, ChecksTheRepeatAndLengthByLanguage)
               QStringLiteral("パスワードの長さが6-20桁、字母と数字の組合。"));
     EXPECT_EQ(forgetpwd::resetProblem("abcdef", "abcdef", "zh-cn"), std::nullopt);
     EXPECT_EQ(forgetpwd::resetProblem(QString(20, 'a'), QString(20, 'a'), ""), std::nullopt);
-    EXPECT_EQ(forgetpwd::formBody({{"account", "a b&c"}, {"language", "中"}}),
+    EXPECT_EQ(formBody({{"account", "a b&c"}, {"language", "中"}}),
               "account=a%20b%26c&language=%E4%B8%AD");
 }
 

@@ -193,7 +193,7 @@ TEST_F(KitTest, StagingFileLoadsRecordLinesOnly)
     {
         std::ofstream out(stagingPath());
         out << R"({"event":"one"})"
-            << "\n\nnot a record\n"
+            << "\n\nnot a record\n{\"event\":\"torn\",\"properties\":{}\n{\"event\" \"damaged\"}\n"
             << R"({"event":"two"})"
             << "\n";
     }

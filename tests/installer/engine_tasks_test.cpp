@@ -3,6 +3,7 @@
 #include <CInstallTask.h>
 #include <CUninstallTask.h>
 #include <InstallerConfig.h>
+#include <PackageOutput.h>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,18 @@ TEST_F(InstallTaskTest, LinesCutByReadsAreJoinedAndCarriageReturnsDropped)
     EXPECT_DOUBLE_EQ(all[5].value, 4294967295.0);
     EXPECT_DOUBLE_EQ(all[6].value, 2.0);
     EXPECT_DOUBLE_EQ(all.back().value, 0.0);
+}
+
+TEST(PackageOutput, KeysKeepTheirCaseAndValuesTheirFirst771Characters)
+{
+    std::string longMessage = "Message=";
+    for (int i = 0; i < 800; ++i)
+        longMessage += "字";
+    const auto line = PackageOutput::Parse(longMessage);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->rest.size(), 771u * 3);
+    EXPECT_FALSE(PackageOutput::Parse("state=Success"));
+    EXPECT_EQ(PackageOutput::Parse("UninstExePath=/u")->key, PackageOutput::Key::UninstExePath);
 }
 
 TEST_F(InstallTaskTest, OneRunHasOneOutcome)

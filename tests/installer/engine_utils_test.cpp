@@ -62,6 +62,47 @@ TEST(InstallerUtils, UrlEncodingKeepsPrintableBytes)
     EXPECT_EQ(Utils::UrlEncode("\xE4\x7F"), "%E4%7F");
 }
 
+TEST(InstallerUtils, TextsAreCutToWholeCharacters)
+{
+    struct Case
+    {
+        const char* text;
+        std::size_t characters;
+        const char* kept;
+    } cases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 2, "ab"},
+        {"下载失败", 3, "下载失"}, // three bytes each, one character each
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         2, "a"}, // a character beyond the basic plane counts two
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         3, "a\xF0\x9F\x98\x80"},
+        {"\xE4\xB8", 5, ""}, // a character cut short at the end is left out
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utils::LimitCharacters(c.text, c.characters), c.kept) << c.text;
+}
+
+TEST(InstallerUtils, FoldersAreMadeWithEveryParentWithinTheLengthLimit)
+{
+    ScratchFolder scratch;
+    EXPECT_TRUE(Utils::CreateDirectories(scratch / "a" / "b" / ""));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch / "a" / "b"));
+    EXPECT_TRUE(Utils::CreateDirectories(scratch / "a"));
+
+    const std::string base = (scratch / "").string();
+    const std::string atLimit = base + std::string(259 - base.size(), 'x');
+    const std::string beyond = base + std::string(260 - base.size(), 'y');
+    EXPECT_FALSE(Utils::CreateDirectories(beyond));
+    EXPECT_FALSE(std::filesystem::exists(beyond));
+    // A name of one folder may not exceed 255 bytes here: the limit is tested on its path.
+    if (259 - base.size() <= 255) {
+        EXPECT_TRUE(Utils::CreateDirectories(atLimit));
+    }
+}
+
 TEST(InstallerUtils, DeviceIdIsThirtyTwoHexDigitsWithLowerCaseThirdGroup)
 {
     const std::string id = Utils::NewDeviceId();

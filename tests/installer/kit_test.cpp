@@ -179,6 +179,24 @@ TEST(Shadow, BlurIsWiderThanTheParentClearUnderItAndTinted)
     EXPECT_EQ(qBlue(sample), 0);
 }
 
+TEST(Shadow, ImageShadowKeepsItsBordersAndLeavesTheCentreOut)
+{
+    // A 20 by 20 image: its border of 6 pixels red, the rest blue.
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(Qt::red));
+    for (int y = 6; y < 14; ++y)
+        for (int x = 6; x < 14; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 255));
+    const QImage shadow =
+        kit::renderImageShadow(image, QMargins(4, 4, 4, 4), QMargins(2, 2, 2, 2), 100, 60);
+    ASSERT_EQ(shadow.size(), QSize(108, 68));
+    EXPECT_EQ(shadow.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(shadow.pixel(107, 67), qRgb(255, 0, 0));
+    EXPECT_EQ(shadow.pixel(54, 2), qRgb(255, 0, 0)); // the top edge, stretched
+    EXPECT_EQ(qAlpha(shadow.pixel(54, 34)), 0);      // no centre part
+    EXPECT_EQ(qAlpha(shadow.pixel(6, 34)), 0);       // where the parent lies
+}
+
 TEST(Shadow, SettersRefuseValuesOutOfRange)
 {
     kit::CWndShadow shadow;
@@ -247,4 +265,20 @@ TEST(MessageBox, ResultTellsWhichButtonEndedIt)
         EXPECT_EQ(kit::CMessageBoxWnd::Show(nullptr, settings, &text, &caption), c.result)
             << c.layout;
     }
+}
+
+TEST(Label, TextSlightlyOverOneLineBreaksAfterAClauseMark)
+{
+    QFont font("Sans Serif");
+    font.setPixelSize(14);
+    const QFontMetrics metrics(font);
+    const QString tip = "检测到计算机中已存在此软件，是否为您更新为最新版本？";
+    const int width = metrics.horizontalAdvance(tip) * 3 / 4;
+    EXPECT_EQ(kit::balancedLines(tip, metrics, width),
+              "检测到计算机中已存在此软件，\n是否为您更新为最新版本？");
+    // A text that fits, one that already has its lines, and one without a clause mark.
+    EXPECT_EQ(kit::balancedLines(tip, metrics, width * 2), tip);
+    EXPECT_EQ(kit::balancedLines("第一行\r\n第二行", metrics, 10), "第一行\r\n第二行");
+    EXPECT_EQ(kit::balancedLines("没有标点的一段很长的文字", metrics, 40),
+              "没有标点的一段很长的文字");
 }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QShowEvent>
 #include <QTest>
 #include <QTimer>
@@ -262,4 +263,28 @@ TEST_F(WindowTest, FailedPackageReturnsToTheFirstPageWithItsMessage)
     ASSERT_TRUE(waitForPage(*window, 0));
     EXPECT_TRUE(hasEvent("task", "安装失败原因"));
     EXPECT_EQ(registryValue("InstallPath"), "");
+}
+
+TEST_F(WindowTest, RunningProgramStopsTheInstallationAndClosesTheWindow)
+{
+    // The installed program, still running under the product's name.
+    const fs::path running = scratch / InstallerConfig::get().appName;
+    writeFile(running, packageBytes(0));
+    fs::permissions(running, fs::perms::owner_all);
+    setPackageScript(scratch / "running.script", {"sleep 20000"});
+    QProcess program;
+    program.start(QString::fromStdString(running.string()), QStringList());
+    ASSERT_TRUE(program.waitForStarted());
+
+    BoxAnswerer answerer({"okBtn"});
+    auto window = openWindow();
+    button(*window, "defaultInstallBtn")->Activate();
+    ASSERT_EQ(answerer.shown.size(), 1);
+    EXPECT_EQ(answerer.shown[0].toStdString(),
+              "MessageBox1Wnd: 安装程序检测到Plotwise\r\n正在运行，请退出程序后再安装");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_EQ(window->currentPage(), 0);
+    EXPECT_FALSE(hasEvent("view", "安装中"));
+    program.kill();
+    program.waitForFinished();
 }

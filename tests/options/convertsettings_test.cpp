@@ -134,6 +134,11 @@ TEST_F(ConvertSettingsTest, StoredValuesAndHandEditsReadBack)
     EXPECT_EQ(ConvertSettings(path()).text(ConvertText::OutputPath), folder);
     EXPECT_FALSE(contents().contains(folder.toUtf8()));
     EXPECT_FALSE(storedKeys().contains("dwg2img/dpi"));
+
+    // An emptied first-start mark counts as none: the next start reports the activation again.
+    store("core/isinstall", "");
+    EXPECT_TRUE(convert.markInstalled());
+    EXPECT_EQ(stored("core/isinstall").toString(), "1");
 }
 
 TEST_F(ConvertSettingsTest, SecretsAreStoredProtectedAndOlderFormsStillRead)

@@ -354,6 +354,7 @@ TEST(ProgressFiles, StepAndPageFiles)
     EXPECT_EQ(sizeText(1048576), "60%/1.00MB");
     EXPECT_EQ(sizeText(1048575), "60%/1024.00KB");
     EXPECT_EQ(percentText(6), "120%");
+    EXPECT_EQ(percentText(2147483647), "42949672940%");
 }
 
 TEST(TaskReport, TargetFormatAndReasonByMode)

@@ -37,6 +37,13 @@ TEST(MainWindowLanguage, SwitchesLiveAndKeepsWhatTheWindowSetItself)
     EXPECT_EQ(textOf(window, "projectname"),
               QStringLiteral("Award-Winning ZID Conversion Solution"));
     EXPECT_EQ(ConfigFile().language(0), 2);
+    // Every option panel speaks the new language, that of DWG to DXF and back too.
+    for (const char* panel : {"DwfsetWindow", "DwgsetWindow", "DxfsetWindow"}) {
+        const QWidget* caption = window.findChild<QWidget*>(QLatin1String(panel))
+                                     ->findChild<QWidget*>(QStringLiteral("outputsetlb_12"));
+        ASSERT_NE(caption, nullptr) << panel;
+        EXPECT_EQ(caption->property("text").toString(), QStringLiteral("Version")) << panel;
+    }
 
     ASSERT_TRUE(plotwise::switchLanguage(3));
     EXPECT_TRUE(QTest::qWaitFor(

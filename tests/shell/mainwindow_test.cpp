@@ -1,5 +1,6 @@
 // The real main window, each test in a program folder of its own.
 
+#include "account/userinfow.h"
 #include "analytics/tracker.h"
 #include "context/appcontext.h"
 #include "context/tracker.h"
@@ -269,6 +270,12 @@ TEST(MainWindow, PagesAndVeilFollowTheWindowSize)
     for (const KindPage& page : kKindPages)
         EXPECT_EQ(window->fileList(page.kind)->geometry(), QRect(202, 61, 997, 738)) << page.kind;
     EXPECT_EQ(window->shadowWindow()->geometry(), QRect(0, 0, 1200, 800));
+    // The user centre hangs under the account controls, which moved right with the width.
+    const QWidget* headRight = child(window.get(), "headright");
+    EXPECT_EQ(headRight->x(), 1200 - 2 - headRight->width());
+    const auto* userCentre = window->findChild<UserInfoW*>();
+    ASSERT_NE(userCentre, nullptr);
+    EXPECT_EQ(userCentre->geometry(), QRect(headRight->x() + 50, 50, 279, 419));
 
     window->resize(500, 300);
     EXPECT_GE(window->width(), 996);

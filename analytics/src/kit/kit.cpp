@@ -4,10 +4,14 @@
 
 #include <platform/filelock.h>
 
+#include <json/json.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <memory>
 
 namespace corvex::sensors::kit {
 
@@ -272,6 +276,30 @@ void Kit::profileAppend(const PropertiesNode& properties)
     addRecord("profile_append", {}, properties);
 }
 
+std::deque<std::string> stagedRecords(std::string_view content)
+{
+    std::deque<std::string> records;
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    while (!content.empty()) {
+        const std::size_t end = content.find('\n');
+        std::string_view line = content.substr(0, end);
+        content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() < 2 || line.front() != '{' || line.back() != '}')
+            continue;
+        // A line that is no JSON object (torn by a kill, or damaged) would make the collector
+        // refuse every batch that carried it, and the batch would come back for ever.
+        Json::Value record;
+        std::string errors;
+        if (reader->parse(line.data(), line.data() + line.size(), &record, &errors) &&
+            record.isObject())
+            records.emplace_back(line);
+    }
+    return records;
+}
+
 void Kit::loadStagingOnce()
 {
     std::lock_guard lock(m_queueMutex);
@@ -285,14 +313,9 @@ void Kit::loadStagingOnce()
         return;
     if (m_queue.size() < m_settings.maxRecords) {
         std::ifstream in(m_settings.stagingPath, std::ios::binary);
-        std::deque<std::string> loaded;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.size() >= 2 && line.front() == '{' && line.back() == '}')
-                loaded.push_back(line);
-        }
+        const std::string content{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+        std::deque<std::string> loaded = stagedRecords(content);
         const std::size_t room = m_settings.maxRecords - m_queue.size();
         while (loaded.size() > room)
             loaded.pop_front();

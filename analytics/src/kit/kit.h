@@ -18,6 +18,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace corvex::sensors::kit {
@@ -122,6 +123,9 @@ private:
     std::mutex m_randomMutex;
     std::mt19937 m_random;
 };
+
+// The records of a staging file's content: its lines that are JSON objects, in order.
+std::deque<std::string> stagedRecords(std::string_view content);
 
 // Name check of keys, event names and item types.
 bool isValidName(const std::string& name, const char* label);

@@ -1,6 +1,7 @@
 #include "properties.h"
 
 #include <analytics/exception.h>
+#include <common/jsontext.h>
 #include <platform/calendar.h>
 
 #include <charconv>
@@ -17,48 +18,6 @@ std::string formatNumber(double value)
     auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     return std::string(buffer, result.ptr);
-}
-
-std::string quoteJson(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-        case '\b':
-            out += "\\b";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
-                out += escape;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-    return out;
 }
 
 std::string formatLocalTime(std::int64_t seconds, int milliseconds)
@@ -142,20 +101,20 @@ struct ValueWriter
 
     void operator()(double value) { out += formatNumber(value); }
     void operator()(std::int64_t value) { out += std::to_string(value); }
-    void operator()(const std::string& value) { out += quoteJson(value); }
+    void operator()(const std::string& value) { out += jsontext::quote(value); }
     void operator()(const std::vector<std::string>& value)
     {
         out += '[';
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (i)
                 out += ',';
-            out += quoteJson(value[i]);
+            out += jsontext::quote(value[i]);
         }
         out += ']';
     }
     void operator()(const DateTime& value)
     {
-        out += quoteJson(formatLocalTime(value.seconds, value.milliseconds));
+        out += jsontext::quote(formatLocalTime(value.seconds, value.milliseconds));
     }
     void operator()(bool value) { out += value ? "true" : "false"; }
     void operator()(const std::shared_ptr<const PropertiesNode>& value) { out += value->toJson(); }

@@ -55,8 +55,6 @@ private:
 
 // "%g" with a decimal point whatever the C locale says.
 std::string formatNumber(double value);
-// A JSON string literal with the escapes of the collector format.
-std::string quoteJson(const std::string& text);
 // "YYYY-MM-DD hh:mm:ss.mmm" in local time.
 std::string formatLocalTime(std::int64_t seconds, int milliseconds);
 

@@ -10,8 +10,8 @@
 
 namespace sevenzip {
 
-struct Archive;
-using Handle = Archive*;
+struct SkinArchive;
+using Handle = SkinArchive*;
 
 constexpr unsigned kOk = 0;
 constexpr unsigned kFailed = 0x10000;

@@ -20,6 +20,11 @@ public:
     void loadSetting() override;
     void setlang(int lang) override;
 
+protected:
+    // The list of this kind leaves its panel out when it relabels the others, so the panel
+    // follows a change of the installed translation by itself.
+    void changeEvent(QEvent* event) override;
+
 private slots:
     void on_outputversion_currentIndexChanged(int index);
 

@@ -63,8 +63,9 @@ private:
     int m_stderr = -1;
     std::mutex m_stateMutex; // guards m_reaped against terminate() from other threads
     bool m_reaped = false;
-    bool m_terminated = false;         // ended by terminate() or kill(), not by itself
-    std::intptr_t m_processHandle = 0; // the child's process handle where the system has one
+    // Used by the sources of systems that have process handles.
+    [[maybe_unused]] bool m_terminated = false; // ended by terminate() or kill(), not by itself
+    [[maybe_unused]] std::intptr_t m_processHandle = 0;
     Exit m_exit;
     void closeAll();
 };

@@ -150,6 +150,8 @@ private:
     void showContacts();
     // Gives the six lists the login and, for the kinds that need it, the font pack's state.
     void tellLists(bool loggedIn, bool fontsReady);
+    // Puts the user centre under the account controls of the header.
+    void placeUserCentre();
     // Places the user centre under the user button and refreshes it; shows it when `show`.
     void showUserCentre(bool show);
     // Hover over the user button or its name opens the user centre; leaving resets the button.
