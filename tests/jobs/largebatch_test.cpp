@@ -74,9 +74,11 @@ TEST(LargeBatch, AThousandRowsConvertWithoutRunningOutOfDescriptors)
     for (int i = 0; i < list.rowCount(); ++i)
         done += list.progressAt(i)->statusText() == "100%";
     EXPECT_EQ(done, 1000);
-    // One descriptor per running converter, none for an idle row, none left afterwards.
-    EXPECT_LE(running, 1000);
-    EXPECT_LE(openFiles() - before, 5);
+    // One descriptor per running converter, none for an idle row, none left afterwards; the
+    // few that Qt itself opens meanwhile (timers, a font) are allowed for both counts.
+    constexpr int qtOwn = 5;
+    EXPECT_LE(running, 1000 + qtOwn);
+    EXPECT_LE(openFiles() - before, qtOwn);
     std::cout << "rows added in " << added << " ms, started in " << started << " ms, ended in "
               << clock.elapsed() << " ms; descriptors while they ran: " << running << "\n";
 }
