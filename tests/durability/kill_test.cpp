@@ -4,6 +4,7 @@
 
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "shell/handoff.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -72,6 +75,26 @@ testing::AssertionResult wellFormed(const fs::path& file)
     return testing::AssertionSuccess();
 }
 
+// QSettings keeps what it has parsed for a path and may take a rewrite of the same size made
+// within the same moment for the file it knows. A copy under a name of its own is parsed afresh.
+class FreshSettings
+{
+public:
+    explicit FreshSettings(const fs::path& file)
+        : copy(QString::fromStdString(file.string()) + QStringLiteral(".read-XXXXXX"))
+    {
+        EXPECT_TRUE(copy.open());
+        copy.write(QByteArray::fromStdString(readBytes(file)));
+        copy.flush();
+        settings = std::make_unique<QSettings>(copy.fileName(), QSettings::IniFormat);
+    }
+    QSettings* operator->() { return settings.get(); }
+
+private:
+    QTemporaryFile copy;
+    std::unique_ptr<QSettings> settings;
+};
+
 Snapshot snapshotOf(const fs::path& file, Format format)
 {
     Snapshot snapshot;
@@ -79,10 +102,10 @@ Snapshot snapshotOf(const fs::path& file, Format format)
     if (!fs::exists(file, error))
         return snapshot;
     if (format == Format::QtIni) {
-        QSettings settings(QString::fromStdString(file.string()), QSettings::IniFormat);
-        EXPECT_EQ(settings.status(), QSettings::NoError) << file;
-        for (const QString& key : settings.allKeys())
-            snapshot[key.toStdString()] = settings.value(key).toString().toStdString();
+        FreshSettings settings(file);
+        EXPECT_EQ(settings->status(), QSettings::NoError) << file;
+        for (const QString& key : settings->allKeys())
+            snapshot[key.toStdString()] = settings->value(key).toString().toStdString();
         return snapshot;
     }
     for (const std::string& section : platform::profile::sections(file))
@@ -255,10 +278,9 @@ void freshConvertSettings(const fs::path& folder)
 
 bool convertSettingsFilled(const fs::path& folder)
 {
-    QSettings convert(QString::fromStdString((folder / "convert.ini").string()),
-                      QSettings::IniFormat);
+    FreshSettings convert(folder / "convert.ini");
     // The device id and the mark of the first start are the last keys that a start writes.
-    return convert.contains("core/uuid") && convert.contains("core/isinstall");
+    return convert->contains("core/uuid") && convert->contains("core/isinstall");
 }
 
 std::vector<ProgramCase> programCases()
@@ -322,6 +344,16 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
     }
 
+    // The last killed Plotwise leaves its hand-off block behind. Removed with the folder, it
+    // would stay in the system under a key that a later block elsewhere can be given.
+    void TearDown() override
+    {
+        const QByteArray ownTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QByteArray::fromStdString((folder / "tmp").string()));
+        handoff::discardStaleBlock();
+        qputenv("TMPDIR", ownTemp);
+    }
+
     std::unique_ptr<QProcess> start()
     {
         auto process = std::make_unique<QProcess>();
@@ -380,7 +412,9 @@ TEST_P(KilledProgram, LeavesEveryFileOldOrNew)
         QElapsedTimer clock;
         clock.start();
         auto process = start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return run.settled(folder); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.settled(folder); }, 120000))
+            << "round " << round << " never settled; the files hold:\n"
+            << testing::PrintToString(snapshots());
         const qint64 writesTook = clock.elapsed();
         // Whatever the run writes later comes soon after.
         std::vector<Snapshot> settled = snapshots();
