@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -316,7 +317,7 @@ TEST(ContractProcesses, CrashFilterReportsOnceAndTheProcessStillDies)
     EXPECT_FALSE(crashed.exit.normal);
 #endif
     const std::string report = readBytes(folder / "crash report.txt");
-    EXPECT_FALSE(report.empty());
+    EXPECT_FALSE(report.empty()) << crashed.output;
     EXPECT_EQ(report.find('\n'), report.size() - 1) << report; // exactly one line
 }
 
@@ -332,8 +333,10 @@ TEST(DISABLED_ContractChild, Crashes)
     platform::crash::setFilter([](const char* fault) {
         std::ofstream(report, std::ios::binary | std::ios::app) << fault << '\n';
     });
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    // An address in the first page, which no process may touch. It is not null, so that the
+    // undefined-behaviour checker of a sanitizer build lets the store reach the processor.
+    volatile int* forbidden = reinterpret_cast<volatile int*>(std::uintptr_t{16});
+    *forbidden = 1;
 }
 
 TEST(ContractFiles, DownloadOfAFileAddressReplacesTheTargetWhole)
