@@ -45,7 +45,8 @@ QJsonObject jsonObjectOf(QNetworkReply* reply, const char* path)
     const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
     if (!document.isObject())
         return {};
-    if (reply->url().path(QUrl::FullyDecoded).compare(QLatin1String(path), Qt::CaseInsensitive))
+    // The service's address may carry a path of its own in front of the request's.
+    if (!reply->url().path(QUrl::FullyDecoded).endsWith(QLatin1String(path), Qt::CaseInsensitive))
         return {};
     return document.object();
 }

@@ -217,15 +217,19 @@ void ForgetWindow::serviceRequestFinished(QNetworkReply* reply)
         return;
     const QJsonObject object = document.object();
     const QString message = object.value(QLatin1String("message")).toString();
-    const QString path = reply->url().path().toLower();
+    // The service's address may carry a path of its own in front of the request's.
+    const QString path = reply->url().path();
+    const auto isPath = [&path](const char* requestPath) {
+        return path.endsWith(QLatin1String(requestPath), Qt::CaseInsensitive);
+    };
     const forgetpwd::Texts texts = forgetpwd::textsFor(language);
-    if (path == QLatin1String(kPicturePath)) {
+    if (isPath(kPicturePath)) {
         const int comma = message.indexOf(QLatin1Char(','));
         QPixmap picture;
         picture.loadFromData(
             QByteArray::fromBase64((comma < 0 ? message : message.mid(comma + 1)).toLatin1()));
         ui->numbercheckimage->setIcon(QIcon(picture));
-    } else if (path == QLatin1String(kSmsPath)) {
+    } else if (isPath(kSmsPath)) {
         if (object.value(QLatin1String("code")).toInt() == 10000) {
             ui->errorinfo->setText(texts.codeSent);
             ui->sendsms->setStyleSheet(QStringLiteral(
@@ -242,7 +246,7 @@ void ForgetWindow::serviceRequestFinished(QNetworkReply* reply)
                 !texts.tooOften.isEmpty();
             ui->errorinfo->setText(tooOften ? texts.tooOften : message);
         }
-    } else if (path == QLatin1String(kResetPath) || path == QLatin1String(kSetPasswordPath)) {
+    } else if (isPath(kResetPath) || isPath(kSetPasswordPath)) {
         ui->errorinfo->setText(message);
     }
 }

@@ -1,7 +1,6 @@
 #include "account/loginwindow.h"
 
 #include "account/loginlogic.h"
-#include "account/loginsession.h"
 #include "account/networktrust.h"
 #include "account/nolistw.h"
 #include "account/webinterface.h"
@@ -86,7 +85,9 @@ LoginWindow::LoginWindow(QWidget* parent, Opening opening)
     ui->autologin->setChecked(settingsInt(settings.text(ConvertText::AutoLogin)) == 0);
     ui->wirtepwd->setChecked(settingsInt(settings.text(ConvertText::Remember)) == 0);
     const QString storedAccount = settings.text(ConvertText::UserName);
-    if (!storedAccount.isEmpty() && settingsInt(settings.text(ConvertText::UserKind)) == 0) {
+    const bool storedAccountShown =
+        !storedAccount.isEmpty() && settingsInt(settings.text(ConvertText::UserKind)) == 0;
+    if (storedAccountShown) {
         ui->username->setText(storedAccount);
         ui->clearusername->show();
         const QString remembered = settings.secret(ConvertSecret::RememberedPassword);
@@ -124,6 +125,12 @@ LoginWindow::LoginWindow(QWidget* parent, Opening opening)
 
     std::size_t fieldCount = 0;
     const PromptField* fields = promptFields(&fieldCount);
+    // The account fields prompt in the window's language from the start.
+    if (!storedAccountShown) {
+        ui->username->setText(login::accountPrompt(language));
+        ui->clearusername->hide();
+    }
+    ui->username_reg->setText(login::accountPrompt(language));
     ui->usernamelist->installEventFilter(this);
     for (std::size_t i = 0; i < fieldCount; ++i)
         (ui->*fields[i].edit)->installEventFilter(this);
@@ -232,7 +239,19 @@ const LoginWindow::PromptField* LoginWindow::promptFieldOf(QObject* watched) con
 
 QString LoginWindow::promptOf(const PromptField& field) const
 {
-    return field.prompt ? *field.prompt : login::accountPrompt(language);
+    // The form shows each prompt in the interface language; the checks and the focus
+    // handling compare with the text that is shown.
+    if (!field.prompt)
+        return login::accountPrompt(language);
+    return QCoreApplication::translate("LoginWindow", field.prompt->toUtf8().constData());
+}
+
+QString LoginWindow::typedText(const QLineEdit* field) const
+{
+    const PromptField* prompt = promptFieldOf(const_cast<QLineEdit*>(field));
+    if (prompt && field->text() == promptOf(*prompt))
+        return QString();
+    return field->text();
 }
 
 bool LoginWindow::eventFilter(QObject* watched, QEvent* event)
@@ -441,7 +460,7 @@ void LoginWindow::on_closebt_clicked()
 
 void LoginWindow::on_loginbt_clicked()
 {
-    if (auto failed = login::checkPasswordLogin(ui->username->text(), ui->password->text())) {
+    if (auto failed = login::checkPasswordLogin(typedText(ui->username), typedText(ui->password))) {
         markRow(ui->errorinfo, failed->message, failed->rowLabel);
         return;
     }
@@ -539,9 +558,9 @@ void LoginWindow::on_sendsms_reg_clicked()
 
 void LoginWindow::on_loginbt_reg_clicked()
 {
-    if (auto failed = login::checkRegistration(ui->username_reg->text(), ui->strpassword->text(),
-                                               ui->numbercheck->text(), ui->password_reg->text(),
-                                               ui->indicator->isChecked(), language)) {
+    if (auto failed = login::checkRegistration(
+            typedText(ui->username_reg), typedText(ui->strpassword), typedText(ui->numbercheck),
+            typedText(ui->password_reg), ui->indicator->isChecked(), language)) {
         markRow(ui->errorinfo_reg, failed->message, failed->rowLabel);
         return;
     }
@@ -580,8 +599,8 @@ void LoginWindow::on_tablelist_tabBarClicked(int) {}
 void LoginWindow::on_phoneloginbt_clicked()
 {
     if (auto failed =
-            login::checkSmsLogin(ui->username_phone->text(), ui->numbercheck_phone->text(),
-                                 ui->password_phone->text(), needPictureCode)) {
+            login::checkSmsLogin(typedText(ui->username_phone), typedText(ui->numbercheck_phone),
+                                 typedText(ui->password_phone), needPictureCode)) {
         markRow(ui->errorinfo_phone, failed->message, failed->rowLabel);
         return;
     }
@@ -633,8 +652,9 @@ void LoginWindow::updatesendsms()
 
 void LoginWindow::on_ok_pwd_clicked()
 {
-    if (auto failed = login::checkReset(ui->username_pwd->text(), ui->numbercheck_pwd->text(),
-                                        ui->password_pwd->text(), ui->strpassword_pwd->text())) {
+    if (auto failed =
+            login::checkReset(typedText(ui->username_pwd), typedText(ui->numbercheck_pwd),
+                              typedText(ui->password_pwd), typedText(ui->strpassword_pwd))) {
         markRow(ui->errorinfo_pwd, failed->message, failed->rowLabel);
         return;
     }
@@ -704,8 +724,9 @@ void LoginWindow::on_deletename_clicked()
 
 void LoginWindow::on_ok_set_clicked()
 {
-    if (auto failed = login::checkChange(ui->strpassword_set->text(), ui->newpassword_set->text(),
-                                         ui->checkpassword_set->text())) {
+    if (auto failed =
+            login::checkChange(typedText(ui->strpassword_set), typedText(ui->newpassword_set),
+                               typedText(ui->checkpassword_set))) {
         markRow(ui->errorinfo_set, failed->message, failed->rowLabel);
         return;
     }
@@ -1102,7 +1123,7 @@ void LoginWindow::shttpdata(int nInterfaceType, QString szData)
         if (loginReportPending) {
             const QJsonValue uid =
                 reply.object.value(QLatin1String("userinfo")).toObject().value("uid");
-            LoginSession::current().loginAccount =
+            AppContext::instance()->loginAccount =
                 QString::number(uid.isDouble() ? static_cast<qint64>(uid.toDouble()) : 1234567890);
             loginReportPending = false;
             const auto user = AppContext::instance()->userFromLogin(szData.toUtf8().toStdString());

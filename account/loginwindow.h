@@ -156,6 +156,8 @@ public:
 private:
     const PromptField* promptFieldOf(QObject* watched) const;
     QString promptOf(const PromptField& field) const;
+    // The field's text for the checks: empty while the field shows its prompt.
+    QString typedText(const QLineEdit* field) const;
     void markRow(QLabel* errorLine, const QString& message, const QString& rowLabel);
     QLabel* visibleNoticeLabel() const;
     void showFramePage(QWidget* frame, QWidget* focus);

@@ -3,6 +3,7 @@
 #include "ui_nolistw.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <array>
 
@@ -148,14 +149,15 @@ NoListW::NoListW(QWidget* parent) : QWidget(parent), ui(new Ui::NoListW)
     table->setItemDelegate(new NoFocusDelegate(table));
     table->setStyleSheet(QStringLiteral(
         "QTableWidget{background: transparent; selection-background-color: rgb(235, 235, 235); "
-        "selection-color: rgb(15, 15, 15); font: 14px \"微软雅黑\";}\n"
-        "QScrollBar:vertical, QScrollBar:horizontal{background: transparent; width: 10px; "
-        "height: 10px; margin: 0px;}\n"
-        "QScrollBar::handle{background: rgb(220, 220, 220); border-radius: 5px; border: 2px "
-        "solid transparent;}\n"
-        "QScrollBar::handle:hover{background: rgb(180, 180, 180);}\n"
-        "QScrollBar::add-line, QScrollBar::sub-line{background: transparent; border: 0px;}\n"
-        "QScrollBar::add-page, QScrollBar::sub-page{background: transparent;}"));
+        "selection-color: rgb(15, 15, 15); font: 14px \"微软雅黑\";}"));
+    // Each bar takes the rule of its own orientation, as the file lists' bars do.
+    const QString scrollBar = QStringLiteral(
+        "QScrollBar{background:transparent; %1}"
+        "QScrollBar::handle{background:lightgray; border:2px solid transparent; border-radius:5px;}"
+        "QScrollBar::handle:hover{background:gray;}QScrollBar::sub-line{background:transparent;}"
+        "QScrollBar::add-line{background:transparent;}");
+    table->verticalScrollBar()->setStyleSheet(scrollBar.arg(QStringLiteral("width: 10px;")));
+    table->horizontalScrollBar()->setStyleSheet(scrollBar.arg(QStringLiteral("height:10px;")));
     const FilteredRows& rows = filteredRows();
     table->setRowCount(rows.count);
     for (int row = 0; row < rows.count; ++row)

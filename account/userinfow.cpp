@@ -170,32 +170,31 @@ void UserInfoW::on_logoutbt_clicked()
     close();
 }
 
-void UserInfoW::openPage(const char* path)
+void UserInfoW::openPage(services::Host host, const char* path)
 {
-    const services::ServiceUrl url =
-        services::ServiceSettings::current().url(services::Host::Website, path);
+    const services::ServiceUrl url = services::ServiceSettings::current().url(host, path);
     if (url)
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url.url)));
 }
 
 void UserInfoW::on_cadmap_clicked()
 {
-    openPage("/dwglist");
+    openPage(services::Host::DrawingLibrary, "/dwglist");
 }
 
 void UserInfoW::on_cadmapbt_clicked()
 {
-    openPage("/dwglist");
+    openPage(services::Host::DrawingLibrary, "/dwglist");
 }
 
 void UserInfoW::on_cadhelp_clicked()
 {
-    openPage("/resources.html");
+    openPage(services::Host::Website, "/resources.html");
 }
 
 void UserInfoW::on_cadhelpbt_clicked()
 {
-    openPage("/resources.html");
+    openPage(services::Host::Website, "/resources.html");
 }
 
 void UserInfoW::autoclose()

@@ -8,6 +8,8 @@
 // Threads: only the reply callback runs on a request object's worker thread; it emits
 // httpdata, which Qt queues to shttpdata on the GUI thread.
 
+#include "common/servicesettings.h"
+
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -69,7 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void openPage(const char* path);
+    void openPage(services::Host host, const char* path);
 
     Ui::UserInfoW* ui;
     QTimer* closeTimer = nullptr;

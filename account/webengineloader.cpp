@@ -1,6 +1,7 @@
 #include "account/webengineloader.h"
 
 #include "platform/admin.h"
+#include "platform/systemwebengine.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -11,6 +12,12 @@ void finalizeEngine();
 
 const platform::webengine::Api* loadEngine()
 {
+    // An engine that the installation carries beside the program comes first.
+    if (const platform::webengine::Api* api = platform::webengine::systemEngine(
+            QCoreApplication::applicationDirPath().toStdU16String())) {
+        qAddPostRoutine(finalizeEngine);
+        return api;
+    }
     // The engine's browser processes refuse to start for root unless their sandbox is off.
     if (platform::admin::isProcessAdmin() &&
         qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -1,7 +1,8 @@
 #include "account/wechatwnd.h"
 
-#include "account/loginsession.h"
 #include "ui_wechatwnd.h"
+
+#include "context/appcontext.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
@@ -27,7 +28,7 @@ WechatWnd::~WechatWnd()
 void WechatWnd::choose(bool* flag, const char* method)
 {
     *flag = true;
-    LoginSession::current().loginMethod = QString::fromLatin1(method);
+    AppContext::instance()->loginMethod = QString::fromLatin1(method);
     close();
 }
 

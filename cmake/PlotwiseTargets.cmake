@@ -108,3 +108,12 @@ function(plotwise_library name)
     target_link_libraries(${name} INTERFACE ${qt_targets} ${ARG_LIBS})
   endif()
 endfunction()
+
+# plotwise_program(<target> DESCRIPTION <text>)
+# What a program of the suite carries besides its code: on Windows its icon and version
+# resource (cmake/PlotwiseWindows.cmake); elsewhere nothing.
+function(plotwise_program target)
+  if(WIN32)
+    plotwise_windows_program(${target} ${ARGN})
+  endif()
+endfunction()

@@ -24,13 +24,21 @@ struct HostEntry
 // agreement page and head images are public pictures and text; everything else carries
 // accounts, tokens, signed requests, user files or downloaded programs.
 constexpr HostEntry hostTable[] = {
-    {Host::Account, "account", true},         {Host::Statistics, "statistics", true},
-    {Host::Update, "update", true},           {Host::Share, "share", true},
-    {Host::Download, "download", true},       {Host::Collector, "collector", true},
-    {Host::Location, "location", false},      {Host::Ads, "ads", true},
-    {Host::Website, "website", true},         {Host::Redirect, "redirect", true},
-    {Host::OnlineFiles, "onlineFiles", true}, {Host::Agreement, "agreement", false},
-    {Host::HeadImage, "headImage", false},    {Host::QqOAuth, "qqOAuth", true},
+    {Host::Account, "account", true},
+    {Host::Statistics, "statistics", true},
+    {Host::Update, "update", true},
+    {Host::Share, "share", true},
+    {Host::Download, "download", true},
+    {Host::Collector, "collector", true},
+    {Host::Location, "location", false},
+    {Host::Ads, "ads", true},
+    {Host::Website, "website", true},
+    {Host::Redirect, "redirect", true},
+    {Host::OnlineFiles, "onlineFiles", true},
+    {Host::Agreement, "agreement", false},
+    {Host::HeadImage, "headImage", false},
+    {Host::QqOAuth, "qqOAuth", true},
+    {Host::DrawingLibrary, "drawingLibrary", true},
 };
 
 template <typename Enum> struct NamedEntry
@@ -74,7 +82,7 @@ constexpr bool inEnumerationOrder(const Entry (&table)[size], std::size_t expect
     }
     return size == expectedSize;
 }
-static_assert(inEnumerationOrder(hostTable, 14) && inEnumerationOrder(linkTable, 3) &&
+static_assert(inEnumerationOrder(hostTable, 15) && inEnumerationOrder(linkTable, 3) &&
               inEnumerationOrder(contactTable, 5) && inEnumerationOrder(secretTable, 4) &&
               inEnumerationOrder(identifierTable, 1));
 

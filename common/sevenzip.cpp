@@ -1,13 +1,14 @@
 #include "common/sevenzip.h"
 
+#include "common/archivefile.h"
+#include "platform/entrynamelocale.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <algorithm>
 #include <cctype>
-#include <clocale>
 #include <cstring>
-#include <locale.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,29 +29,6 @@ struct SkinArchive
 };
 
 namespace {
-
-// libarchive converts entry names through the thread's locale; under the C locale it gives
-// no name at all for characters outside ASCII.
-class Utf8Locale
-{
-public:
-    Utf8Locale() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0)))
-    {
-        if (m_locale)
-            m_previous = uselocale(m_locale);
-    }
-    ~Utf8Locale()
-    {
-        if (m_locale) {
-            uselocale(m_previous);
-            freelocale(m_locale);
-        }
-    }
-
-private:
-    locale_t m_locale;
-    locale_t m_previous = static_cast<locale_t>(0);
-};
 
 Handle readAll(struct archive* reader)
 {
@@ -119,7 +97,7 @@ Handle Open7zMemory(const void* data, std::size_t size)
 {
     if (!data)
         return nullptr;
-    Utf8Locale utf8;
+    const platform::EntryNameLocale entryNames;
     struct archive* reader = newReader();
     if (!reader)
         return nullptr;
@@ -132,11 +110,11 @@ Handle Open7zMemory(const void* data, std::size_t size)
 
 Handle Open7zFile(const std::filesystem::path& path)
 {
-    Utf8Locale utf8;
+    const platform::EntryNameLocale entryNames;
     struct archive* reader = newReader();
     if (!reader)
         return nullptr;
-    if (archive_read_open_filename(reader, path.c_str(), 16384) != ARCHIVE_OK) {
+    if (archivefile::open(reader, path) != ARCHIVE_OK) {
         archive_read_free(reader);
         return nullptr;
     }

@@ -5,7 +5,6 @@
 #include "platform/profile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <optional>
 #include <string>
 
@@ -13,7 +12,7 @@ namespace {
 
 std::filesystem::path toPath(const QString& path)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return std::filesystem::path(path.toStdU16String());
 }
 
 } // namespace

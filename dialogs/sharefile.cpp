@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
@@ -61,6 +62,13 @@ QUrl shareChunkUrl(const QString& baseAddress, const ShareChunkQuery& query)
     QUrl url(baseAddress + QStringLiteral("/api/shareCAD"));
     url.setQuery(QString::fromLatin1(text), QUrl::StrictMode);
     return url;
+}
+
+QString qrImageFileName(const QString& chosenName)
+{
+    if (chosenName.isEmpty() || !QFileInfo(chosenName).suffix().isEmpty())
+        return chosenName;
+    return chosenName + QStringLiteral(".png");
 }
 
 QList<QByteArray> cutIntoChunks(const QByteArray& data, int chunkSize)
@@ -165,9 +173,12 @@ void ShareFile::serviceRequestFinished(QNetworkReply* reply)
         showFailed();
         return;
     }
-    if (reply->url().path().compare(QLatin1String("/api/shareCAD"), Qt::CaseInsensitive) != 0)
+    // The service's address may carry a path of its own before the request's path.
+    if (!reply->url().path().endsWith(QLatin1String("/api/shareCAD"), Qt::CaseInsensitive))
         return;
     const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    // An answer of the share service that is no JSON object ends the upload as failed, with
+    // the retry button, instead of leaving the upload animation running for ever.
     if (!document.isObject()) {
         showFailed();
         return;
@@ -198,8 +209,14 @@ void ShareFile::serviceRequestFinished(QNetworkReply* reply)
 void ShareFile::showQrCode(const QByteArray& base64)
 {
     qrImage.loadFromData(QByteArray::fromBase64(base64));
-    ui->imagecode->setIcon(QIcon(qrImage));
-    ui->imagecode->setIconSize(QSize(kQrIconSize, kQrIconSize));
+    // An icon never grows its pixmap: a small QR image is enlarged, square by square, to
+    // fill the icon so that a phone can read it.
+    const QSize iconSize(kQrIconSize, kQrIconSize);
+    const bool small =
+        !qrImage.isNull() && qrImage.width() < kQrIconSize && qrImage.height() < kQrIconSize;
+    ui->imagecode->setIcon(QIcon(
+        small ? qrImage.scaled(iconSize, Qt::KeepAspectRatio, Qt::FastTransformation) : qrImage));
+    ui->imagecode->setIconSize(iconSize);
 }
 
 void ShareFile::showFailed()
@@ -266,7 +283,7 @@ void ShareFile::on_save_clicked()
         this, tr("Save Image"), desktop + QLatin1Char('/') + ui->filekey->text(),
         tr("Images (*.png)"));
     if (!name.isEmpty())
-        qrImage.save(name);
+        qrImage.save(qrImageFileName(name));
 }
 
 void ShareFile::mousePressEvent(QMouseEvent* event)

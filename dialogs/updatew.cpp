@@ -137,8 +137,8 @@ void UpdateW::UpdateFinished(QNetworkReply* reply)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const std::optional<UpdateOffer> offer =
         reply->error() == QNetworkReply::NoError && status == 200 &&
-                reply->url().path().compare(QLatin1String("/ver1/checkUpdate"),
-                                            Qt::CaseInsensitive) == 0
+                reply->url().path().endsWith(QLatin1String("/ver1/checkUpdate"),
+                                             Qt::CaseInsensitive)
             ? parseUpdateAnswer(reply->readAll())
             : std::nullopt;
     if (!offer) {
@@ -155,7 +155,8 @@ void UpdateW::UpdateFinished(QNetworkReply* reply)
     ui->fupdate->show();
     ui->content->hide();
     ui->updateversion->insertPlainText(offer->notes);
-    ui->updateinfo->setText(QStringLiteral("发现新版本：V") + offer->version);
+    ui->updateinfo->setText(byLanguage(lang, "发现新版本：V", "New version: V", "新バージョン：V") +
+                            offer->version);
 }
 
 void UpdateW::on_install_clicked()

@@ -131,7 +131,7 @@ void VerifiedDownload::complete()
                 return;
             }
         }
-        const std::filesystem::path path(QFile::encodeName(targetPath).toStdString());
+        const std::filesystem::path path(targetPath.toStdU16String());
         result.verdict = platform::trust::verifyFile(path, publishers);
         if (result.verdict != platform::trust::Verdict::Trusted)
             result.outcome = DownloadResult::Outcome::Rejected;

@@ -582,7 +582,9 @@ void filelistwindow::on_beginconvert_clicked()
 
 void filelistwindow::showFontsNotice()
 {
-    if (fontsReady || (kind != 2 && kind != 3))
+    // A row's own start on the DWF list waits for the fonts as its batch start does, and says
+    // so in the same words rather than ignoring the click.
+    if (fontsReady || (kind != 2 && kind != 3 && kind != 8))
         return;
     showMessage(fontsNotReadyMessage(lang), false);
 }

@@ -16,9 +16,11 @@ bool inRange(int index, int count)
 template <typename Table, typename TextOf>
 QStringList listOf(const Table& table, int count, TextOf textOf)
 {
+    // Iterators rather than indices: GCC folds instantiations of equal code, and for the
+    // folded copy it then warns of indices beyond the other table's bounds.
     QStringList list;
-    for (int row = 0; row < count; ++row)
-        list << textOf(table[static_cast<std::size_t>(row)]);
+    for (auto row = table.begin(); row != table.end() && list.size() < count; ++row)
+        list << textOf(*row);
     return list;
 }
 

@@ -1,5 +1,8 @@
 #include "runner/archiveunpack.h"
 
+#include "common/archivefile.h"
+#include "platform/entrynamelocale.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,41 +11,13 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <locale.h>
-
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 namespace runner {
 
 namespace {
-
-// libarchive converts the archive's UTF-16 names into the thread's locale and gives no name
-// at all for Chinese entries under the C locale; a UTF-8 locale for this thread alone keeps
-// them without touching the rest of the process.
-class Utf8LocaleScope
-{
-public:
-    Utf8LocaleScope()
-    {
-        utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        if (utf8)
-            previous = uselocale(utf8);
-    }
-    ~Utf8LocaleScope()
-    {
-        if (utf8) {
-            uselocale(previous);
-            freelocale(utf8);
-        }
-    }
-    Utf8LocaleScope(const Utf8LocaleScope&) = delete;
-    Utf8LocaleScope& operator=(const Utf8LocaleScope&) = delete;
-
-private:
-    locale_t utf8 = nullptr;
-    locale_t previous = nullptr;
-};
 
 struct ArchiveCloser
 {
@@ -108,15 +83,15 @@ bool isSupportedArchive(const QString& archive)
 
 bool unpackArchive(const QString& archivePath, const QString& targetDir)
 {
-    const Utf8LocaleScope locale;
+    const platform::EntryNameLocale entryNames;
     if (!QDir().mkpath(targetDir))
         return false;
     const QString root = QFileInfo(targetDir).canonicalFilePath();
 
     std::unique_ptr<archive, ArchiveCloser> reader(archive_read_new());
     archive_read_support_format_7zip(reader.get());
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(),
-                                   1 << 16) != ARCHIVE_OK)
+    if (archivefile::open(reader.get(), std::filesystem::path(archivePath.toStdU16String()),
+                          1 << 16) != ARCHIVE_OK)
         return false;
 
     for (;;) {

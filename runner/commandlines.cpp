@@ -131,6 +131,8 @@ FirstStage firstStage(const RowJob& row, const StartInputs& inputs)
         run.mode = PollMode::Steps;
         run.progressFile = row.stateFile;
         run.resultFile = stage.outputFile;
+        // The whole path, type included: the open button then opens the file that was
+        // written, even after the output type in the options has changed.
         stage.announcedFile = stage.outputFile;
         break;
     }

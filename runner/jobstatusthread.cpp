@@ -2,7 +2,6 @@
 
 #include "runner/archiveunpack.h"
 #include "runner/jobtracking.h"
-#include "runner/progressfiles.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -15,6 +14,9 @@
 #include <climits>
 #include <cstring>
 #include <string>
+
+// Named by the event dispatcher below; a Windows class of Qt's.
+class QWinEventNotifier;
 
 using runner::PollMode;
 using runner::ProcessEnd;
@@ -65,13 +67,10 @@ public:
     bool unregisterTimers(QObject*) override { return false; }
     QList<TimerInfo> registeredTimers(QObject*) const override { return {}; }
     int remainingTime(int) override { return -1; }
-#ifdef Q_OS_WIN
-    bool registerEventNotifier(QWinEventNotifier*) override
-    {
-        return false;
-    }
-    void unregisterEventNotifier(QWinEventNotifier*) override {}
-#endif
+    // Windows adds these two to the pure virtual functions of the base; elsewhere they are
+    // members that nobody calls, hence no `override`.
+    virtual bool registerEventNotifier(QWinEventNotifier*) { return false; }
+    virtual void unregisterEventNotifier(QWinEventNotifier*) {}
     void wakeUp() override {}
     void interrupt() override {}
     void flush() override {}
@@ -216,7 +215,7 @@ void JobStatusThread::startProcess(const QString& program, const QStringList& ar
         ++generation;
         processGeneration = generation;
         processRunning = true;
-        processEnd.reset();
+        processFinished.reset();
         outputCaptureFile = captureName;
     }
     runClock.start();
@@ -303,7 +302,7 @@ void JobStatusThread::recordEnd(const ProcessEnd& end)
         if (processGeneration != generation)
             return;
         processRunning = false;
-        processEnd = end;
+        processFinished = end;
         wakeRequested = true;
         unwatched = !active && decidedGeneration != generation;
         endedMode = mode;
@@ -395,7 +394,7 @@ void JobStatusThread::run()
             job.resultIsFolder = resultIsFolder;
             job.outputCaptureFile = outputCaptureFile;
             job.generation = generation;
-            job.end = processEnd;
+            job.end = processFinished;
             appDir = applicationDir;
             request = readRequest;
             if (job.mode == static_cast<int>(PollMode::ReadFile))
@@ -528,8 +527,7 @@ void JobStatusThread::pollConverter(Snapshot& job, int& lastStatus, QString& las
                       static_cast<int>(PollMode::Idle), success);
             return;
         }
-        const runner::PageProgress page = runner::parsePageProgress(
-            runner::readSmallFile(job.progressFile).value_or(QByteArray()));
+        const runner::PageProgress page = readPageProgress(job.progressFile);
         lastText = QString::number(page.current) + QLatin1Char('/') + QString::number(page.total);
         emitStatus(4, lastText, lastStatus);
         return;
@@ -547,8 +545,7 @@ void JobStatusThread::pollConverter(Snapshot& job, int& lastStatus, QString& las
         return;
     }
     default: { // the step modes
-        const runner::StepProgress step = runner::parseStepProgress(
-            runner::readSmallFile(job.progressFile).value_or(QByteArray()));
+        const runner::StepProgress step = readStepProgress(job.progressFile);
         if (job.end) {
             const bool success = succeeded();
             QFile::remove(job.progressFile);
@@ -562,6 +559,16 @@ void JobStatusThread::pollConverter(Snapshot& job, int& lastStatus, QString& las
         return;
     }
     }
+}
+
+runner::StepProgress JobStatusThread::readStepProgress(const QString& path)
+{
+    return runner::parseStepProgress(runner::readSmallFile(path).value_or(QByteArray()));
+}
+
+runner::PageProgress JobStatusThread::readPageProgress(const QString& path)
+{
+    return runner::parsePageProgress(runner::readSmallFile(path).value_or(QByteArray()));
 }
 
 void JobStatusThread::readDataFile(const QString& path)

@@ -25,7 +25,7 @@
         </message>
         <message>
             <source>咨询热线：</source>
-            <translation>Hotline:</translation>
+            <translation>Hotline: </translation>
         </message>
         <message>
             <source>版本号：</source>
@@ -688,11 +688,11 @@ Plotwise</translation>
         </message>
         <message>
             <source>预览</source>
-            <translation>Preview</translation>
+            <translation>View</translation>
         </message>
         <message>
             <source>删除</source>
-            <translation>Remove</translation>
+            <translation>Del</translation>
         </message>
         <message>
             <source>*若转换出来的文字模糊，请将页面大小调整为更大值</source>

@@ -680,7 +680,7 @@ Plotwise</translation>
         </message>
         <message>
             <source>文件夹</source>
-            <translation>フォルダー</translation>
+            <translation>フォルダ</translation>
         </message>
         <message>
             <source>分享</source>
@@ -688,7 +688,7 @@ Plotwise</translation>
         </message>
         <message>
             <source>预览</source>
-            <translation>プレビュー</translation>
+            <translation>表示</translation>
         </message>
         <message>
             <source>删除</source>

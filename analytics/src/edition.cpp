@@ -115,6 +115,12 @@ SystemFacts systemFacts()
     return facts;
 }
 
+void osName(OsTable table, std::string& name, std::string& version)
+{
+    name = "Windows";
+    version = osVersionText(table, systemFacts());
+}
+
 std::string newUuid()
 {
     const platform::guid::Bytes guid = platform::guid::create();

@@ -65,6 +65,9 @@ std::string osVersionText(OsTable table, const SystemFacts& facts);
 SystemFacts systemFacts();
 bool isWindows64();
 
+// The system's name, always "Windows", and its version text from the edition's table.
+void osName(OsTable table, std::string& name, std::string& version);
+
 // A new identity: 36 upper-case characters in the GUID layout.
 std::string newUuid();
 

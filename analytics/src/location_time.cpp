@@ -235,6 +235,18 @@ bool CxLocationTime::parseReply(const std::string& reply)
     return true;
 }
 
+void CxLocationTime::requestOnce()
+{
+    {
+        std::unique_lock fields(m_state->fieldMutex, std::try_to_lock);
+        if (!fields || !m_state->location.ip.empty())
+            return;
+    }
+    std::string reply;
+    if (request(reply))
+        parseReply(reply);
+}
+
 void CxLocationTime::run()
 {
     State& state = *m_state;
@@ -247,9 +259,7 @@ void CxLocationTime::run()
         return state.stop;
     };
     while (!stopping() && !known()) {
-        std::string reply;
-        if (request(reply))
-            parseReply(reply);
+        requestOnce();
         if (known())
             break;
         std::unique_lock lock(state.flagMutex);

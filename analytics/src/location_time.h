@@ -53,6 +53,9 @@ private:
     struct State;
     CxLocationTime(bool strict, Service service);
     void run();
+    // Asks the service when no location is known and the fields are free, and keeps a good
+    // answer.
+    void requestOnce();
     bool request(std::string& reply);
     void launch();
 

@@ -119,7 +119,8 @@ public:
         if (!m_kit)
             CX_RAISE(trackerSource, "init", "sensors_analytics::Sdk::Init is failed");
 
-        const SystemFacts facts = systemFacts();
+        std::string osNameText, osVersion;
+        osName(traits.osTable, osNameText, osVersion);
         PropertiesNode supers;
         supers.setString("cx_app_id", m_appName);
         supers.setString("$app_version", m_appVersion);
@@ -127,8 +128,8 @@ public:
         supers.setString("cx_app_platform", "Windows");
         supers.setString("cx_track_type", "Client");
         supers.setString("cx_sdk", "WindowsCPP");
-        supers.setString("$os", "Windows");
-        supers.setString("$os_version", osVersionText(traits.osTable, facts));
+        supers.setString("$os", osNameText);
+        supers.setString("$os_version", osVersion);
         const platform::screen::Size screen = platform::screen::primarySize();
         supers.setInteger("$screen_height", screen.height);
         supers.setInteger("$screen_width", screen.width);
@@ -151,8 +152,10 @@ public:
         setText(profile, "cx_app_id", m_appName);
         setText(profile, "$app_version", m_appVersion);
         profile.setString("$ios_install_source", "android_id=123##imei=1234##mac=123");
-        profile.setString("$os", "Windows");
-        profile.setString("$os_version", osVersionText(traits.osTable, systemFacts()));
+        std::string osNameText, osVersion;
+        osName(traits.osTable, osNameText, osVersion);
+        profile.setString("$os", osNameText);
+        profile.setString("$os_version", osVersion);
         profile.setUncheckedString("$first_visit_time", firstVisitText());
         if (m_kit)
             m_kit->profileSetOnce(profile);

@@ -77,6 +77,16 @@ TrackerFiles chooseTrackerFiles(const std::string& appName, const EditionTraits&
     return files;
 }
 
+bool splitLocale(const std::string& locale, std::string& language, std::string& country)
+{
+    const auto underscore = locale.find('_');
+    if (locale.empty() || underscore == std::string::npos)
+        return false;
+    language = locale.substr(0, underscore);
+    country = locale.substr(underscore + 1);
+    return true;
+}
+
 void systemLocale(std::string& language, std::string& country)
 {
     language.clear();

@@ -355,7 +355,8 @@ void SensorsTrackerImpl::init(bool strict)
 
     if (m_edition != 0 && m_edition != 1)
         CX_RAISE(trackerSource, "toString", "Unknown edition [" + std::to_string(m_edition) + "]!");
-    const SystemFacts facts = systemFacts();
+    std::string osNameText, osVersion;
+    osName(traits.osTable, osNameText, osVersion);
     PropertiesNode supers;
     supers.setString("cx_app_id", state.appName);
     supers.setString("$app_version", state.appVersion);
@@ -371,8 +372,8 @@ void SensorsTrackerImpl::init(bool strict)
     if (traits.trackerVersion)
         supers.setString("cx_sdk_version", traits.trackerVersion);
     supers.setString("cx_sdk", "WindowsCPP");
-    supers.setString("$os", "Windows");
-    supers.setString("$os_version", osVersionText(traits.osTable, facts));
+    supers.setString("$os", osNameText);
+    supers.setString("$os_version", osVersion);
     const platform::screen::Size screen = platform::screen::primarySize();
     supers.setInteger("$screen_height", screen.height);
     supers.setInteger("$screen_width", screen.width);
@@ -470,12 +471,8 @@ void SensorsTrackerImpl::registerLocale()
         locale = m_state->locale;
     }
     std::string language, country, full;
-    const auto underscore = locale.find('_');
-    if (!locale.empty() && underscore != std::string::npos) {
-        language = locale.substr(0, underscore);
-        country = locale.substr(underscore + 1);
+    if (splitLocale(locale, language, country))
         full = locale;
-    }
     if (language.empty()) {
         systemLocale(language, country);
         full = language.empty() ? std::string() : language + "_" + country;
@@ -520,13 +517,14 @@ void SensorsTrackerImpl::initAdTrackReporterData(kit::PropertiesNode* data)
         CX_RAISE(trackerSource, "initAdTrackReporterData", "appVersion is empty");
     if (state.appStore.empty())
         CX_RAISE(trackerSource, "initAdTrackReporterData", "appStore is empty");
-    const SystemFacts facts = systemFacts();
+    std::string osNameText, osVersion;
+    osName(state.traits->osTable, osNameText, osVersion);
     data->setString("cx_app_id", state.appName);
     data->setString("cx_app_store", state.appStore);
     data->setString("cx_app_version", state.appVersion);
     data->setString("$app_id", state.appName);
-    data->setString("os", "Windows");
-    data->setString("os_version", osVersionText(state.traits->osTable, facts));
+    data->setString("os", osNameText);
+    data->setString("os_version", osVersion);
     std::lock_guard lock(m_state->identityMutex);
     if (state.isLogined)
         data->setString("cx_user_id", state.userId);
@@ -566,9 +564,10 @@ void SensorsTrackerImpl::updateActivityProfile()
     const std::int64_t now = nowMilliseconds();
     for (const char* key : {"$first_visit_time", "cx_first_visit_date", "cx_last_visit_date"})
         ProfileUserPropertyTimestamp(kit(), key, now);
-    const SystemFacts facts = systemFacts();
-    ProfileUserPropertyString(kit(), "cx_os", "Windows");
-    ProfileUserPropertyString(kit(), "cx_os_version", osVersionText(state.traits->osTable, facts));
+    std::string osNameText, osVersion;
+    osName(state.traits->osTable, osNameText, osVersion);
+    ProfileUserPropertyString(kit(), "cx_os", osNameText);
+    ProfileUserPropertyString(kit(), "cx_os_version", osVersion);
     ProfileUserPropertyString(kit(), "cx_app_store", state.appStore);
     ProfileUserPropertyString(kit(), "cx_app_platform", "Windows");
     ProfileUserPropertyString(kit(), "cx_last_app_id", state.appName);
@@ -616,12 +615,12 @@ void SensorsTrackerImpl::trackActivity(const CxContextProperties& context)
     setRawText(set, "$app_id", m_state->appName);
     setRawText(set, "$app_version", m_state->appVersion);
     set.setString("$ios_install_source", deviceTemplate);
-    const SystemFacts facts = systemFacts();
-    const std::string osVersion = osVersionText(m_state->traits->osTable, facts);
-    set.setString("$user_agent",
-                  "Mozilla/5.0(Windows " + osVersion + "; Win" + (facts.is64Bit ? "64;)" : "32;)"));
+    std::string osNameText, osVersion;
+    osName(m_state->traits->osTable, osNameText, osVersion);
+    set.setString("$user_agent", "Mozilla/5.0(" + osNameText + " " + osVersion + "; Win" +
+                                     (isWindows64() ? "64;)" : "32;)"));
     set.setBool("$is_first_time", true);
-    set.setString("$os", "Windows");
+    set.setString("$os", osNameText);
     set.setString("$os_version", osVersion);
     if (kit())
         kit()->trackInstallation("CxEventActivity", set);

@@ -140,6 +140,10 @@ struct TrackerFiles
 };
 TrackerFiles chooseTrackerFiles(const std::string& appName, const EditionTraits& traits);
 
+// A locale such as "en_US" split at its first "_" into language and country; false, with
+// both left untouched, for an empty text or one without "_".
+bool splitLocale(const std::string& locale, std::string& language, std::string& country);
+
 // The user's language and country ("zh", "CN"); empty when unknown.
 void systemLocale(std::string& language, std::string& country);
 

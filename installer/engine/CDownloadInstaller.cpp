@@ -46,7 +46,7 @@ void CDownloadInstaller::SetOptions(std::string downloadUrl, std::string previou
 
 fs::path CDownloadInstaller::GetPackagePath() const
 {
-    return fs::path(m_installDir) / PackageFileName();
+    return fs::u8path(m_installDir) / PackageFileName();
 }
 
 std::string CDownloadInstaller::PackageFileName()
@@ -61,7 +61,7 @@ std::string CDownloadInstaller::UninstallerCopyName()
 
 fs::path CDownloadInstaller::GetOldInstallDir() const
 {
-    return fs::path(m_oldUninstallerPath).parent_path();
+    return fs::u8path(m_oldUninstallerPath).parent_path();
 }
 
 fs::path CDownloadInstaller::GetUninstallerCopyPath() const
@@ -117,10 +117,11 @@ void CDownloadInstaller::Start()
                               m_authorizationact);
 
     std::error_code error;
-    if (!m_oldUninstallerPath.empty() && fs::exists(m_oldUninstallerPath, error)) {
+    if (!m_oldUninstallerPath.empty() && fs::exists(fs::u8path(m_oldUninstallerPath), error)) {
         const fs::path copy = GetUninstallerCopyPath();
         if (!copy.empty())
-            fs::copy_file(m_oldUninstallerPath, copy, fs::copy_options::overwrite_existing, error);
+            fs::copy_file(fs::u8path(m_oldUninstallerPath), copy,
+                          fs::copy_options::overwrite_existing, error);
         m_uninstallTask.reset();
         m_uninstallTask = std::make_unique<CUninstallTask>(
             [this](int code, double value, const std::string& text) {

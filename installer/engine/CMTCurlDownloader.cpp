@@ -4,6 +4,7 @@
 #include "Timings.h"
 
 #include <platform/childprocess.h>
+#include <platform/stdiofile.h>
 
 #include <cinttypes>
 #include <climits>
@@ -112,7 +113,7 @@ void CMTCurlDownloader::Start_Down()
             node->status = 0;
         } else {
             node->status = -1;
-            node->file = std::fopen(node->path.c_str(), "ab+");
+            node->file = platform::stdiofile::open(node->path, "ab+");
             if (!node->file)
                 node->status = -2;
         }
@@ -258,7 +259,7 @@ size_t CMTCurlDownloader::WritePart(char* data, size_t size, size_t count, void*
         if (status == 200 && node->next != 0) {
             if (node->begin != 0)
                 return 0;
-            std::FILE* restarted = std::freopen(node->path.c_str(), "wb+", node->file);
+            std::FILE* restarted = platform::stdiofile::reopen(node->path, "wb+", node->file);
             node->file = restarted;
             if (!restarted)
                 return 0;
@@ -333,20 +334,20 @@ void CMTCurlDownloader::waitForFinishThreadFun()
             std::lock_guard<std::mutex> lock(m_lock);
             m_lastPercent = 0.0;
         }
-        std::FILE* joined = std::fopen(PartPath(0).c_str(), "ab+");
+        std::FILE* joined = platform::stdiofile::open(PartPath(0), "ab+");
         if (!joined) {
             failStatus = -2;
         } else {
             char block[1024];
             for (std::size_t i = 1; i < m_parts.size(); ++i) {
-                if (std::FILE* part = std::fopen(m_parts[i]->path.c_str(), "rb+")) {
+                if (std::FILE* part = platform::stdiofile::open(m_parts[i]->path, "rb+")) {
                     size_t got;
                     while ((got = std::fread(block, 1, sizeof block, part)) > 0)
                         std::fwrite(block, 1, got, joined);
                     std::fclose(part);
                 }
                 Utils::DebugLog("CMTCurlDownloader::waitForFinishThreadFun", __LINE__,
-                                "partPath::%s", m_parts[i]->path.c_str());
+                                "partPath::%s", m_parts[i]->path.u8string().c_str());
             }
             std::fclose(joined);
             std::error_code error;

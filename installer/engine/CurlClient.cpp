@@ -4,6 +4,8 @@
 #include "Timings.h"
 #include "Utils.h"
 
+#include <platform/stdiofile.h>
+
 #include <cstdio>
 #include <ctime>
 #include <curl/curl.h>
@@ -84,7 +86,7 @@ int CurlClient::Start()
             result = kNoHandle;
     }
     if (result == 0) {
-        partFile = std::fopen(partPath.c_str(), "ab+");
+        partFile = platform::stdiofile::open(partPath, "ab+");
         if (!partFile)
             result = kNoPartFile;
     }

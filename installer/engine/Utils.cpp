@@ -2,6 +2,7 @@
 
 #include <common/md5.h>
 #include <platform/admin.h>
+#include <platform/calendar.h>
 #include <platform/codepage.h>
 #include <platform/diskspace.h>
 #include <platform/guid.h>
@@ -329,8 +330,7 @@ void DebugLog(const char* label, int line, const char* format, ...)
     const int millis = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
         1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = platform::calendar::localTime(seconds);
     char prefix[160];
     std::snprintf(prefix, sizeof prefix,
                   "<P%05d><T%05d><%04d-%02d-%02d %02d:%02d:%02d.%03d>(%s)<%04d>: ",

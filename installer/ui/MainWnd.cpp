@@ -48,7 +48,7 @@ QString redirectUrl(const char* path)
 
 fs::path toPath(const QString& text)
 {
-    return fs::path(text.toStdString());
+    return fs::path(text.toStdU16String());
 }
 
 QString joined(const QString& folder, const QString& name)

@@ -2,6 +2,7 @@
 #include "MainWnd.h"
 
 #include <common/installrecord.h>
+#include <platform/calendar.h>
 #include <platform/folders.h>
 #include <platform/profile.h>
 #include <platform/shellopen.h>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 fs::path toPath(const QString& text)
 {
-    return fs::path(text.toStdString());
+    return fs::path(text.toStdU16String());
 }
 
 } // namespace
@@ -65,8 +66,7 @@ void CMainWnd::WriteSetIni()
     const fs::path identity = analytics / "ZOZazurerIreraviza.ini";
     record.writeAnalyticsFile(identity.string());
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::calendar::localTime(now);
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);

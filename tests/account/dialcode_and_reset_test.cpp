@@ -165,3 +165,34 @@ TEST(PasswordReset, TalksToTheServiceAndShowsItsMessages)
     QTest::qWait(400);
     EXPECT_EQ(error->text(), QStringLiteral("密码重置成功"));
 }
+
+TEST(PasswordReset, ReachesAServiceBehindAPathOfItsOwn)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    loopback::Server server;
+    scratch::writeProgramFile("services.ini",
+                              "[Hosts]\naccount=" + QByteArray::fromStdString(server.baseUrl()) +
+                                  "/account");
+    scratch::writeProgramFile("config.ini", "[core]\nlang=1\n");
+    loopback::Reply picture;
+    picture.body = R"({"code":10000,"message":"data:image/png;base64,)" +
+                   QByteArray("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8D"
+                              "wHwAFBQIAX8jx0gAAAABJRU5ErkJggg==")
+                       .toStdString() +
+                   "\"}";
+    server.setReply("/account/api/imageverify", picture);
+    loopback::Reply sent;
+    sent.body = R"({"code":10000,"message":"ok"})";
+    server.setReply("/account/api/v2/checkcode", sent);
+
+    ForgetWindow window(nullptr);
+    auto* image = window.findChild<QPushButton*>("numbercheckimage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !image->icon().isNull(); }, 10000));
+    window.findChild<QLineEdit*>("username")->setText("13800000000");
+    window.findChild<QLineEdit*>("numbercheck")->setText("ABCD");
+    auto* send = window.findChild<QPushButton*>("sendsms");
+    send->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !send->isEnabled(); }, 10000));
+    EXPECT_EQ(window.findChild<QLabel*>("errorinfo")->text(), QStringLiteral("验证码已发送"));
+}

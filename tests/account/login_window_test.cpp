@@ -10,6 +10,7 @@
 #include "qt_threads_skip.h"
 
 #include "common/tls.h"
+#include "context/language.h"
 #include "options/convertsettings.h"
 #include "scratch/scratchfolder.h"
 
@@ -375,6 +376,42 @@ TEST_F(LoginWindowTest, PromptsLeaveOnFocusAndReturnWhenNothingWasTyped)
     QCoreApplication::sendEvent(smsCode, &out);
     EXPECT_EQ(smsCode->text(), login::kSmsPrompt);
     EXPECT_TRUE(smsCode->styleSheet().contains("15, 15, 15"));
+}
+
+TEST_F(LoginWindowTest, PromptsInAnotherLanguageCountAsEmpty)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    start();
+    scratch::writeProgramFile("config.ini", "[core]\nlang=2\n");
+    ASSERT_TRUE(plotwise::applyLanguage(static_cast<int>(plotwise::Language::English)));
+    auto window = openChoosing("smsButton");
+    child<QTabWidget>(*window, "tablelist")->setCurrentIndex(1);
+    QLineEdit* account = edit(*window, "username");
+    QLineEdit* password = edit(*window, "password");
+    EXPECT_EQ(account->text(), login::accountPrompt("en"));
+    const QString passwordPrompt = password->text();
+    EXPECT_NE(passwordPrompt, login::kPasswordPrompt); // the form shows it translated
+
+    click(*window, "loginbt");
+    EXPECT_EQ(textOf(*window, "errorinfo"), QStringLiteral("请输入正确的手机号码"));
+    account->setText(FakeAccountService::kAccount);
+    click(*window, "loginbt");
+    EXPECT_EQ(textOf(*window, "errorinfo"), QStringLiteral("请输入密码"));
+    click(*window, "phoneloginbt");
+    EXPECT_EQ(textOf(*window, "errorinfo_phone"), QStringLiteral("请输入正确的手机号码"));
+    QTest::qWait(200);
+    EXPECT_TRUE(service->server().requests("/api/v4/login").empty());
+
+    // Focus takes the translated prompt away and brings it back.
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(password, &in);
+    EXPECT_EQ(password->text(), QString());
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(password, &out);
+    EXPECT_EQ(password->text(), passwordPrompt);
+    window.reset();
+    plotwise::applyLanguage(static_cast<int>(plotwise::Language::Chinese));
 }
 
 TEST_F(LoginWindowTest, TheCountdownLocksAllThreeSendButtonsForSixtySeconds)

@@ -28,7 +28,7 @@ TEST_F(ServiceSettingsTest, DefaultsLeaveEveryHostEmptySoNothingIsSent)
     for (const auto& settings :
          {ServiceSettings::defaults(), ServiceSettings::fromFile("/nonexistent/services.ini"),
           ServiceSettings::current()}) {
-        for (int role = 0; role <= static_cast<int>(Host::QqOAuth); ++role) {
+        for (int role = 0; role <= static_cast<int>(Host::DrawingLibrary); ++role) {
             const auto host = static_cast<Host>(role);
             EXPECT_EQ(settings.host(host), "");
             const ServiceUrl url = settings.url(host, "/api/getprofile");

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,19 @@ TEST(ShareQuery, KeysInTheServiceOrderWithEveryValuePercentEncoded)
               "https://share.example/api/shareCAD?sharehours=72&softname=plotwise&softversion=1.0"
               "&phoneemail=&filename=a_b_c_d_e.dwg&chunk=1&chunks=3"
               "&uplodatime=2024-01-01%2010%3A00&sharetag=t%26g");
+}
+
+TEST(ShareQrImage, SavedAsPngUnlessTheChosenNameHasAnExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/Desktop/x7k2", "/home/u/Desktop/x7k2.png"},
+        {"/home/u/my.dir/x7k2", "/home/u/my.dir/x7k2.png"},
+        {"/home/u/Desktop/qr.png", "/home/u/Desktop/qr.png"},
+        {"/home/u/Desktop/qr.jpg", "/home/u/Desktop/qr.jpg"},
+        {"", ""},
+    };
+    for (const auto& [chosen, saved] : cases)
+        EXPECT_EQ(qrImageFileName(QString::fromUtf8(chosen)), QString::fromUtf8(saved)) << chosen;
 }
 
 TEST(ShareChunks, ThreeMegabytesMakeOneChunkAndOneByteMoreMakesTwo)
@@ -127,15 +141,16 @@ struct ShareService
 class ShareDialogTest : public ::testing::Test
 {
 protected:
-    void prepare(const QByteArray& fileBytes)
+    // `servicePath`: a path that the share service's address carries before the request's.
+    void prepare(const QByteArray& fileBytes, const std::string& servicePath = {})
     {
         scratch::writeProgramFile("config.ini", "[Install]\r\nProductName=Plotwise\r\n");
         scratch::writeProgramFile("convert.ini", "[login]\nusername=+86 138&1\n");
-        scratch::writeProgramFile("services.ini", QByteArray("[Hosts]\nshare=") +
-                                                      QByteArray::fromStdString(server.baseUrl()) +
-                                                      "\n");
+        scratch::writeProgramFile(
+            "services.ini", QByteArray("[Hosts]\nshare=") +
+                                QByteArray::fromStdString(server.baseUrl() + servicePath) + "\n");
         scratch::writeProgramFile("a#b.dwg", fileBytes);
-        server.setHandler("/api/shareCAD", [this](const loopback::Request& request) {
+        server.setHandler(servicePath + "/api/shareCAD", [this](const loopback::Request& request) {
             return service.handle(request);
         });
     }
@@ -183,7 +198,18 @@ TEST_F(ShareDialogTest, AThreeChunkUploadIsPutTogetherByteForByte)
     EXPECT_EQ(server.requests().at(2).param("sharetag"), "tag1");
     EXPECT_EQ(dialog.findChild<QLineEdit*>("filelink")->text(), "https://s.example/f/tag1");
     EXPECT_EQ(dialog.findChild<QLineEdit*>("filekey")->text(), "k3y9");
-    EXPECT_FALSE(dialog.findChild<QPushButton*>("imagecode")->icon().isNull());
+    // The 21-pixel QR image fills the 120-pixel icon.
+    const QIcon qr = dialog.findChild<QPushButton*>("imagecode")->icon();
+    EXPECT_EQ(qr.actualSize(QSize(120, 120)), QSize(120, 120));
+}
+
+TEST_F(ShareDialogTest, AServiceBelowAPathOfItsOwnIsAnswered)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    prepare(content(1000), "/cad/share");
+    ShareFile dialog(filePath(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 20000));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("filelink")->text(), "https://s.example/f/tag1");
 }
 
 TEST_F(ShareDialogTest, ACutInTheMiddleFailsAndARetryStartsOverFromTheFirstChunk)

@@ -333,20 +333,24 @@ TEST(Rows, FontsNotReadyStopsTheBatch)
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     ConvertSettings().setText(ConvertText::OutputPath, program("out/new"));
     fixture::installConverter("tools/sheetpress.exe", "output $2 5;exit 0");
-    QWidget window;
-    filelistwindow list(2, &window);
-    list.addFiles({fixture::writeSource("in/plan.dwg")});
-    list.setUserState(true, false);
-    fixture::ModalCloser closer;
-    list.on_beginconvert_clicked();
-    EXPECT_EQ(closer.messages, QStringList{"正在下载资源！请稍后！"});
-    EXPECT_TRUE(QFileInfo(program("out/new")).isDir());
-    EXPECT_FALSE(fixture::row(list, 0)->isRunning());
+    fixture::installConverter("tools/plotweaver.exe", "output $2 5;exit 0");
+    for (int kind : {2, 8}) {
+        SCOPED_TRACE(kind);
+        QWidget window;
+        filelistwindow list(kind, &window);
+        list.addFiles({fixture::writeSource("in/plan.dwg")});
+        list.setUserState(true, false);
+        fixture::ModalCloser closer;
+        list.on_beginconvert_clicked();
+        EXPECT_EQ(closer.messages, QStringList{"正在下载资源！请稍后！"});
+        EXPECT_TRUE(QFileInfo(program("out/new")).isDir());
+        EXPECT_FALSE(fixture::row(list, 0)->isRunning());
 
-    closer.messages.clear();
-    click(fixture::row(list, 0), "beginbt");
-    EXPECT_EQ(closer.messages, QStringList{"正在下载资源！请稍后！"});
-    EXPECT_FALSE(fixture::row(list, 0)->isRunning());
+        closer.messages.clear();
+        click(fixture::row(list, 0), "beginbt");
+        EXPECT_EQ(closer.messages, QStringList{"正在下载资源！请稍后！"});
+        EXPECT_FALSE(fixture::row(list, 0)->isRunning());
+    }
 }
 
 TEST(Rows, SharingChecksTheSizeFirst)

@@ -6,18 +6,23 @@
 #include "platform/codepage.h"
 #include "platform/crash.h"
 #include "platform/diskspace.h"
+#include "platform/entrynamelocale.h"
 #include "platform/filelock.h"
 #include "platform/folders.h"
 #include "platform/guid.h"
 #include "platform/namedmutex.h"
 #include "platform/processlist.h"
 #include "platform/profile.h"
+#include "platform/stdiofile.h"
 #include "platform/trust.h"
 #include "platform/urldownload.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <clocale>
 #include <cstdint>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -386,4 +391,48 @@ TEST(ContractFiles, FoldersSpaceAndIdentifiers)
         seen.insert(text);
     }
     EXPECT_EQ(seen.size(), 100u);
+}
+
+TEST(ContractFiles, StdioFilesOpenByNamesOfAnyScript)
+{
+    ScratchFolder folder;
+    const fs::path file = folder / u8"图纸 清单.txt";
+    std::FILE* out = platform::stdiofile::open(file, "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("first", out);
+    std::FILE* reopened = platform::stdiofile::reopen(file, "ab", out);
+    ASSERT_NE(reopened, nullptr);
+    std::fputs(" second", reopened);
+    std::fclose(reopened);
+    EXPECT_EQ(readBytes(file), "first second");
+    EXPECT_EQ(platform::stdiofile::open(folder / u8"没有.txt", "rb"), nullptr);
+}
+
+// Whether this thread's C library turns the character 图 into multibyte text.
+bool convertsChinese()
+{
+    std::mbstate_t state{};
+    char bytes[MB_LEN_MAX];
+    return std::wcrtomb(bytes, L'\u56fe', &state) != static_cast<std::size_t>(-1);
+}
+
+TEST(ContractFiles, EntryNameLocaleHoldsChineseForItsScope)
+{
+    // From the "C" locale, in which the Windows programs run; on Linux a Qt application takes
+    // the environment's.
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+    ASSERT_FALSE(convertsChinese());
+    {
+        const platform::EntryNameLocale outer;
+        EXPECT_TRUE(convertsChinese());
+        {
+            const platform::EntryNameLocale inner;
+            EXPECT_TRUE(convertsChinese());
+        }
+        EXPECT_TRUE(convertsChinese());
+    }
+    EXPECT_FALSE(convertsChinese());
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+    std::setlocale(LC_CTYPE, before.c_str());
 }

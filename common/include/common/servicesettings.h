@@ -17,20 +17,21 @@ namespace services {
 // A base address (scheme, host, optional port and path prefix) of one web service.
 enum class Host
 {
-    Account,     // account service: login, registration, profile, online-files link
-    Statistics,  // usage-statistics service of the account client
-    Update,      // update check
-    Share,       // chunked share upload
-    Download,    // download server: font pack, setup programs
-    Collector,   // analytics collector
-    Location,    // location and time service of the tracker
-    Ads,         // ad-conversion reports
-    Website,     // the product's web site: help and download pages
-    Redirect,    // the maker's redirect service
-    OnlineFiles, // the user's online files page
-    Agreement,   // the usage agreement page
-    HeadImage,   // the host of users' head images
-    QqOAuth,     // QQ's OAuth 2.0 login pages
+    Account,        // account service: login, registration, profile, online-files link
+    Statistics,     // usage-statistics service of the account client
+    Update,         // update check
+    Share,          // chunked share upload
+    Download,       // download server: font pack, setup programs
+    Collector,      // analytics collector
+    Location,       // location and time service of the tracker
+    Ads,            // ad-conversion reports
+    Website,        // the product's web site: help and download pages
+    Redirect,       // the maker's redirect service
+    OnlineFiles,    // the user's online files page
+    Agreement,      // the usage agreement page
+    HeadImage,      // the host of users' head images
+    QqOAuth,        // QQ's OAuth 2.0 login pages
+    DrawingLibrary, // the drawing-library site linked from the user centre
 };
 
 // A complete address given as it stands.

@@ -42,6 +42,9 @@ public:
     QString versionTargetFormat;
     QString imageTargetFormat;
     QString pdfToCadTargetFormat;
+    // How the user chose to log in, and the account id of the current login.
+    QString loginMethod = QStringLiteral("login_auto");
+    QString loginAccount = QStringLiteral("1234567890");
     OcpcReporter ocpcReporter;
 
 private:

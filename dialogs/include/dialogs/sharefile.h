@@ -42,6 +42,10 @@ QUrl shareChunkUrl(const QString& baseAddress, const ShareChunkQuery& query);
 // The file's name as sent: the text after the last "/", with each of # & = + / ? as "_".
 QString shareFileName(const QString& path);
 
+// Where the QR image is saved: the chosen name, with ".png" added when it has no extension
+// (the proposed name, the extraction code, has none, and without one no format is chosen).
+QString qrImageFileName(const QString& chosenName);
+
 // The file cut into chunks of `chunkSize` bytes; the last one holds the rest.
 QList<QByteArray> cutIntoChunks(const QByteArray& data, int chunkSize);
 

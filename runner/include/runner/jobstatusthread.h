@@ -10,6 +10,7 @@
 // thread from a mutex-guarded outbox.
 
 #include "runner/commandlines.h"
+#include "runner/progressfiles.h"
 #include "runner/runoutcome.h"
 #include "runner/taskreport.h"
 
@@ -94,6 +95,9 @@ private:
     bool waitForWork();
     void pollConverter(Snapshot& job, int& lastStatus, QString& lastText);
     void readDataFile(const QString& path);
+    // The step and page progress files; a file that cannot be read reads as no progress.
+    static runner::StepProgress readStepProgress(const QString& path);
+    static runner::PageProgress readPageProgress(const QString& path);
     void unpackFontPack(const QString& appDir);
     void unpackUpdatePack(const QString& appDir);
     void pollHandOff();
@@ -122,7 +126,7 @@ private:
     QString outputCaptureFile;
     quint64 generation = 0; // raised by every start
     bool processRunning = false;
-    std::optional<runner::ProcessEnd> processEnd; // the end of the current generation
+    std::optional<runner::ProcessEnd> processFinished; // set once the current run has ended
 
     std::atomic<int> loopCount{0};
 

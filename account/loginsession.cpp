@@ -1,7 +1,0 @@
-#include "account/loginsession.h"
-
-LoginSession& LoginSession::current()
-{
-    static LoginSession session;
-    return session;
-}
