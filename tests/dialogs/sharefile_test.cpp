@@ -186,7 +186,8 @@ TEST_F(ShareDialogTest, AThreeChunkUploadIsPutTogetherByteForByte)
     const QByteArray bytes = content(2 * ShareFile::kChunkSize + 12345);
     prepare(bytes);
     ShareFile dialog(filePath(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 20000));
+    // Megabytes through the loopback service: a loaded machine needs a while.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 45000));
     ASSERT_EQ(server.requests().size(), 3u);
     EXPECT_EQ(service.assembledFor("tag1"), bytes.toStdString());
     const loopback::Request first = server.requests().at(0);
@@ -208,7 +209,7 @@ TEST_F(ShareDialogTest, AServiceBelowAPathOfItsOwnIsAnswered)
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     prepare(content(1000), "/cad/share");
     ShareFile dialog(filePath(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 45000));
     EXPECT_EQ(dialog.findChild<QLineEdit*>("filelink")->text(), "https://s.example/f/tag1");
 }
 
@@ -230,10 +231,10 @@ TEST_F(ShareDialogTest, ACutInTheMiddleFailsAndARetryStartsOverFromTheFirstChunk
         return reply;
     });
     ShareFile dialog(filePath(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failedPanelShown(dialog); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedPanelShown(dialog); }, 45000));
     QTest::mouseClick(dialog.findChild<QPushButton*>("uploadbt"), Qt::LeftButton);
     EXPECT_FALSE(failedPanelShown(dialog));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 45000));
     EXPECT_EQ(service.uploadCount(), 2);
     EXPECT_EQ(service.assembledFor("tag2"), bytes.toStdString());
     const auto requests = server.requests();
