@@ -340,8 +340,9 @@ TEST(DISABLED_ContractChild, Crashes)
     });
     // An address in the first page, which no process may touch. It is not null, so that the
     // undefined-behaviour checker of a sanitizer build lets the store reach the processor.
-    volatile int* forbidden = reinterpret_cast<volatile int*>(std::uintptr_t{16});
-    *forbidden = 1;
+    // Read back from a volatile, so that no compiler sees the address as a constant.
+    volatile std::uintptr_t firstPage = 16;
+    *reinterpret_cast<volatile int*>(firstPage) = 1;
 }
 
 TEST(ContractFiles, DownloadOfAFileAddressReplacesTheTargetWhole)
