@@ -7,6 +7,7 @@
 #include "dialogs/guidepagedialog.h"
 #include "dialogs/shadowwindow.h"
 #include "jobs/filelistwindow.h"
+#include "open_main_window.h"
 #include "resources/artwork.h"
 #include "scratch/scratchfolder.h"
 #include "shell/handoff.h"
@@ -75,16 +76,6 @@ QList<int> visibleKinds(const MainWindow& window)
             kinds << page.kind;
     }
     return kinds;
-}
-
-std::unique_ptr<MainWindow> openWindow()
-{
-    plotwise::initArtwork();
-    auto window = std::make_unique<MainWindow>();
-    window->resize(996, 650);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    return window;
 }
 
 TEST(MainWindow, StartsOnTheStartPageWithItsIdentity)
@@ -397,6 +388,7 @@ TEST(MainWindow, FirstRunGuidePlaysBehindADarkVeil)
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     auto window = openWindow();
     bool veilShown = false;
+    QRect highlightGeometry;
     // The guide runs modally; a timer walks through its pages as a user would.
     QTimer walker;
     QObject::connect(&walker, &QTimer::timeout, [&] {
@@ -404,6 +396,9 @@ TEST(MainWindow, FirstRunGuidePlaysBehindADarkVeil)
         if (!guide)
             return;
         veilShown = veilShown || window->shadowWindow()->isVisible();
+        if (auto* highlight = guide->findChild<QWidget*>(QStringLiteral("widgetGuide2"));
+            highlight->isVisible())
+            highlightGeometry = QRect(highlight->mapTo(window.get(), QPoint()), highlight->size());
         for (const char* name : {"btnGuide2", "btnGuide1", "buttonTiyan"}) {
             auto* button = guide->findChild<QPushButton*>(QLatin1String(name));
             if (button && button->isVisible()) {
@@ -416,6 +411,9 @@ TEST(MainWindow, FirstRunGuidePlaysBehindADarkVeil)
     window->showFirstRunGuide();
     walker.stop();
     EXPECT_TRUE(veilShown);
+    // Page 2 frames the area for adding files where the layout has put it.
+    const QWidget* fileArea = child<QWidget>(window.get(), "pullfilef");
+    EXPECT_EQ(highlightGeometry, QRect(fileArea->mapTo(window.get(), QPoint()), fileArea->size()));
     EXPECT_FALSE(window->shadowWindow()->isVisible());
     EXPECT_EQ(window->findChild<GuidePageDialog*>(), nullptr);
 }
