@@ -262,7 +262,7 @@ bool vouchedForByAny(const std::vector<Certificate>& publishers, PCCERT_CONTEXT 
 // What WinVerifyTrust's answer says of a file by itself.
 enum class SystemAnswer
 {
-    Valid, // an intact signature whose chain the system trusts
+    Valid, // the system accepts the signature; its chain and signer are checked after
     UntrustedChain,
     Unsigned,
     Altered,
