@@ -17,7 +17,6 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <type_traits>
 
 namespace fs = std::filesystem;
 using platform::trust::Verdict;
@@ -47,9 +46,9 @@ std::string derOfPem(const fs::path& pem)
 }
 
 // A certificate in the current user's root store for as long as this lives. On a real
-// machine adding a root asks the user; the test runs in a fresh Wine prefix of its own, where
-// nothing asks and nothing outlives the run. The store is closed after each change, which
-// writes it out for other processes to see.
+// machine adding a root asks the user; this test is run in a fresh Wine prefix of its own
+// (scripts/test-windows makes one per run), where nothing asks and nothing outlives the run. The
+// store is closed after each change, which writes it out for other processes to see.
 class TrustedRoot
 {
 public:
@@ -97,7 +96,8 @@ private:
     bool m_added = false;
 };
 
-// The roots that a check in a child process may find, named in its environment.
+// What a check in a child process is told in its environment: the folder of the programs and
+// the roots that the system trusts.
 constexpr wchar_t kFolderVariable[] = L"PLOTWISE_SIGNED_PROGRAMS";
 constexpr char kRootsVariable[] = "PLOTWISE_TRUSTED_ROOTS";
 
@@ -131,17 +131,6 @@ const std::map<std::string, std::vector<Case>> kVerdictsByRoots{
       {"publisher.exe", "publisher.pem", Verdict::Trusted}}},
 };
 
-template <typename Char> std::basic_string<Char> environment(const Char* name)
-{
-    if constexpr (std::is_same_v<Char, wchar_t>) {
-        const wchar_t* value = _wgetenv(name);
-        return value ? value : L"";
-    } else {
-        const char* value = std::getenv(name);
-        return value ? value : "";
-    }
-}
-
 // Checks the programs in a fresh child process: under Wine a process's chain engine keeps
 // the roots that it first saw, so a change of the root store shows only in a later process.
 void expectVerdictsInChild(const fs::path& folder, const std::string& roots)
@@ -169,12 +158,15 @@ void expectVerdictsInChild(const fs::path& folder, const std::string& roots)
 // Run by the test below in a child process of its own.
 TEST(WindowsSignedProgram, DISABLED_VerdictsUnderTheRootsOfItsEnvironment)
 {
-    const fs::path folder = environment(kFolderVariable);
-    const auto cases = kVerdictsByRoots.find(environment(kRootsVariable));
+    const wchar_t* folder = _wgetenv(kFolderVariable);
+    const char* roots = std::getenv(kRootsVariable);
+    ASSERT_TRUE(folder && roots) << "started only by the test below";
+    const auto cases = kVerdictsByRoots.find(roots);
     ASSERT_NE(cases, kVerdictsByRoots.end());
     for (const Case& each : cases->second) {
         SCOPED_TRACE(std::string(each.program) + " against " + each.publisherPem);
-        EXPECT_EQ(platform::trust::verifyFile(folder / each.program, {fixture(each.publisherPem)}),
+        EXPECT_EQ(platform::trust::verifyFile(fs::path(folder) / each.program,
+                                              {fixture(each.publisherPem)}),
                   each.expected);
     }
 }
