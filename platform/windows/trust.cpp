@@ -325,8 +325,6 @@ public:
         m_data.dwUnionChoice = WTD_CHOICE_FILE;
         m_data.pFile = &m_file;
         m_data.dwStateAction = WTD_STATEACTION_VERIFY;
-        // Whatever the chain needs comes from this machine: a check never waits on the network.
-        m_data.dwProvFlags = WTD_CACHE_ONLY_URL_RETRIEVAL;
         m_status = ::WinVerifyTrust(noWindow(), &m_action, &m_data);
     }
     SystemTrustCheck(const SystemTrustCheck&) = delete;
