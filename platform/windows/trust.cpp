@@ -1,8 +1,13 @@
-// Publisher signatures on Windows, with the system's cryptographic messages: the PKCS #7
-// signature of the trailer is checked against the SHA-256 digest of the content, and its signer
-// against the publisher certificates that the caller names. Trust is decided by those
-// certificates alone, never by the machine's certificate store, so a signer that the system
-// would accept but the caller does not name is refused.
+// Publisher signatures on Windows. A file that carries the trailer is checked with the
+// system's cryptographic messages: the PKCS #7 signature of the trailer against the SHA-256
+// digest of the content, and its signer against the publisher certificates that the caller
+// names, which are anchors of their own whatever the machine's certificate store holds.
+//
+// A file without a trailer is checked as the system checks signed programs: WinVerifyTrust
+// with the generic verify action, without any window, must find a valid Authenticode signature
+// over unaltered content whose chain ends in a root that the system trusts. Its signer must
+// also be one of the named publishers or be issued by one of them, so that a program signed
+// by anyone else whom the machine happens to trust is still refused.
 
 #include "platform/trust.h"
 
@@ -10,7 +15,9 @@
 #include "win.h"
 
 #include <bcrypt.h>
+#include <softpub.h>
 #include <wincrypt.h>
+#include <wintrust.h>
 
 #include <array>
 #include <fstream>
@@ -233,20 +240,169 @@ std::optional<std::string> signDigest(PCCERT_CONTEXT certificate, std::string& b
     return signature;
 }
 
+std::vector<Certificate> loadPublishers(const std::vector<std::filesystem::path>& pems)
+{
+    std::vector<Certificate> publishers;
+    for (const auto& pem : pems) {
+        for (auto& certificate : loadCertificates(pem))
+            publishers.push_back(std::move(certificate));
+    }
+    return publishers;
+}
+
+bool vouchedForByAny(const std::vector<Certificate>& publishers, PCCERT_CONTEXT signer)
+{
+    for (const auto& publisher : publishers) {
+        if (vouchesFor(publisher.get(), signer))
+            return true;
+    }
+    return false;
+}
+
+// What WinVerifyTrust's answer says of a file by itself.
+enum class SystemAnswer
+{
+    Valid, // the system accepts the signature; its chain and signer are checked after
+    UntrustedChain,
+    Unsigned,
+    Altered,
+    Unreadable,
+};
+
+SystemAnswer systemAnswerOf(LONG status)
+{
+    switch (static_cast<HRESULT>(status)) {
+    case ERROR_SUCCESS:
+        return SystemAnswer::Valid;
+    case TRUST_E_NOSIGNATURE:
+    case TRUST_E_SUBJECT_FORM_UNKNOWN:
+    case TRUST_E_PROVIDER_UNKNOWN:
+        return SystemAnswer::Unsigned;
+    case CRYPT_E_FILE_ERROR:
+    case HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND):
+    case HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND):
+    case HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED):
+    case HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION):
+        return SystemAnswer::Unreadable;
+    case CERT_E_UNTRUSTEDROOT:
+    case CERT_E_UNTRUSTEDTESTROOT:
+    case CERT_E_UNTRUSTEDCA:
+    case CERT_E_CHAINING:
+    case CERT_E_EXPIRED:
+    case CERT_E_VALIDITYPERIODNESTING:
+    case CERT_E_REVOKED:
+    case CERT_E_REVOCATION_FAILURE:
+    case CERT_E_WRONG_USAGE:
+    case CERT_E_PURPOSE:
+    case CERT_E_ROLE:
+    case CERT_E_CRITICAL:
+    case CRYPT_E_REVOKED:
+    case CRYPT_E_SECURITY_SETTINGS:
+    case TRUST_E_EXPLICIT_DISTRUST:
+    case TRUST_E_SUBJECT_NOT_TRUSTED:
+    case TRUST_E_CERT_SIGNATURE:
+    case TRUST_E_BASIC_CONSTRAINTS:
+    case TRUST_E_TIME_STAMP:
+    case TRUST_E_COUNTER_SIGNER:
+        return SystemAnswer::UntrustedChain;
+    default:
+        // TRUST_E_BAD_DIGEST, and a signature that cannot be decoded at all.
+        return SystemAnswer::Altered;
+    }
+}
+
+// One check by WinVerifyTrust, whose state stays open for its provider data until this goes.
+class SystemTrustCheck
+{
+public:
+    explicit SystemTrustCheck(const std::filesystem::path& file) : m_path(file.wstring())
+    {
+        m_file.cbStruct = sizeof m_file;
+        m_file.pcwszFilePath = m_path.c_str();
+        m_data.cbStruct = sizeof m_data;
+        m_data.dwUIChoice = WTD_UI_NONE;
+        m_data.fdwRevocationChecks = WTD_REVOKE_NONE;
+        m_data.dwUnionChoice = WTD_CHOICE_FILE;
+        m_data.pFile = &m_file;
+        m_data.dwStateAction = WTD_STATEACTION_VERIFY;
+        m_status = ::WinVerifyTrust(noWindow(), &m_action, &m_data);
+    }
+    SystemTrustCheck(const SystemTrustCheck&) = delete;
+    SystemTrustCheck& operator=(const SystemTrustCheck&) = delete;
+    ~SystemTrustCheck()
+    {
+        // The state is closed also after a failed check, which may still have made one.
+        m_data.dwStateAction = WTD_STATEACTION_CLOSE;
+        ::WinVerifyTrust(noWindow(), &m_action, &m_data);
+    }
+
+    LONG status() const { return m_status; }
+
+    // The first signer as the provider saw it, with its chain; null when there is none.
+    const CRYPT_PROVIDER_SGNR* signer() const
+    {
+        if (!m_data.hWVTStateData)
+            return nullptr;
+        CRYPT_PROVIDER_DATA* provider = ::WTHelperProvDataFromStateData(m_data.hWVTStateData);
+        return provider ? ::WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0) : nullptr;
+    }
+
+private:
+    // The documented handle for "no interactive user": nothing is ever asked.
+    static HWND noWindow() { return static_cast<HWND>(INVALID_HANDLE_VALUE); }
+
+    std::wstring m_path;
+    GUID m_action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
+    WINTRUST_FILE_INFO m_file{};
+    WINTRUST_DATA m_data{};
+    LONG m_status = ERROR_SUCCESS;
+};
+
+Verdict verifyAuthenticode(const std::filesystem::path& file,
+                           const std::vector<std::filesystem::path>& publisherCertificates)
+{
+    const SystemTrustCheck check(file);
+    switch (systemAnswerOf(check.status())) {
+    case SystemAnswer::Unsigned:
+        return Verdict::Unsigned;
+    case SystemAnswer::Altered:
+        return Verdict::Altered;
+    case SystemAnswer::Unreadable:
+        return Verdict::Unreadable;
+    case SystemAnswer::UntrustedChain:
+    case SystemAnswer::Valid:
+        break;
+    }
+    const auto publishers = loadPublishers(publisherCertificates);
+    if (publishers.empty())
+        return Verdict::NoPublishers;
+    if (check.status() != ERROR_SUCCESS)
+        return Verdict::UntrustedSigner;
+
+    // Some versions of the system report success for a chain that ends in a root nobody
+    // trusts, so the chain's own status must be clear as well.
+    const CRYPT_PROVIDER_SGNR* signer = check.signer();
+    if (!signer || !signer->pChainContext ||
+        signer->pChainContext->TrustStatus.dwErrorStatus != CERT_TRUST_NO_ERROR ||
+        signer->csCertChain == 0 || !signer->pasCertChain[0].pCert)
+        return Verdict::UntrustedSigner;
+    return vouchedForByAny(publishers, signer->pasCertChain[0].pCert) ? Verdict::Trusted
+                                                                      : Verdict::UntrustedSigner;
+}
+
 } // namespace
 
 Verdict verifyFile(const std::filesystem::path& file,
                    const std::vector<std::filesystem::path>& publisherCertificates)
 {
     trailer::Layout layout;
-    if (const auto settled = trailer::verdictOf(trailer::read(file, layout)))
+    const trailer::State state = trailer::read(file, layout);
+    if (state == trailer::State::Absent)
+        return verifyAuthenticode(file, publisherCertificates);
+    if (const auto settled = trailer::verdictOf(state))
         return *settled;
 
-    std::vector<Certificate> publishers;
-    for (const auto& pem : publisherCertificates) {
-        for (auto& certificate : loadCertificates(pem))
-            publishers.push_back(std::move(certificate));
-    }
+    const auto publishers = loadPublishers(publisherCertificates);
     if (publishers.empty())
         return Verdict::NoPublishers;
 
@@ -268,11 +424,7 @@ Verdict verifyFile(const std::filesystem::path& file,
     const Certificate signer(signerContext);
     if (!currentlyValid(signer.get()))
         return Verdict::UntrustedSigner;
-    for (const auto& publisher : publishers) {
-        if (vouchesFor(publisher.get(), signer.get()))
-            return Verdict::Trusted;
-    }
-    return Verdict::UntrustedSigner;
+    return vouchedForByAny(publishers, signer.get()) ? Verdict::Trusted : Verdict::UntrustedSigner;
 }
 
 bool signFile(const std::filesystem::path& file, const std::filesystem::path& certificatePem,

@@ -3,7 +3,10 @@
 // after the publisher's own bytes (docs/signed-files.md describes the trailer), so that a
 // program or an archive stays usable as it is. A file is trusted only when its signature is
 // intact over unaltered content and its signer is one of the publisher certificates that the
-// caller names, or is issued by one of them.
+// caller names, or is issued by one of them. On Windows a file without the trailer may instead
+// carry the system's own signature of programs (Authenticode): it is trusted when the system
+// accepts the signature and the chain of its signer, and that signer is a named publisher or
+// issued by one.
 
 #include <filesystem>
 #include <string>
@@ -14,7 +17,7 @@ namespace platform::trust {
 enum class Verdict
 {
     Trusted,         // intact signature by a named publisher over unaltered content
-    Unsigned,        // no signature trailer
+    Unsigned,        // no signature trailer (on Windows: nor an Authenticode signature)
     Altered,         // a trailer whose signature does not match the content or is damaged
     UntrustedSigner, // an intact signature by someone who is not a named publisher
     NoPublishers,    // no publisher certificate could be loaded: nothing can be trusted
