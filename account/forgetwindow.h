@@ -4,7 +4,7 @@
 // and shows every outcome in one message line. GUI thread only; a reply that arrives after
 // the window is gone is dropped with the window's network manager.
 
-#include "account/windowdrag.h"
+#include "widgets/windowdrag.h"
 
 #include <QDialog>
 #include <QNetworkAccessManager>

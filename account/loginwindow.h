@@ -8,7 +8,7 @@
 // queues to shttpdata. The destructor deletes the account client first, which waits for its
 // workers, so no reply reaches a window that is going away.
 
-#include "account/windowdrag.h"
+#include "widgets/windowdrag.h"
 
 #include <QDialog>
 #include <QNetworkAccessManager>

@@ -4,7 +4,7 @@
 // web engine is not available. Closing it ends the login window, which then asks the main
 // window to open the login again.
 
-#include "account/windowdrag.h"
+#include "widgets/windowdrag.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // The login-method chooser that the login window runs before anything else: WeChat scan,
 // QQ, or the phone and password pages. Which button closed it is read from the flags.
 
-#include "account/windowdrag.h"
+#include "widgets/windowdrag.h"
 
 #include <QDialog>
 

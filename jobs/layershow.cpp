@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -107,7 +108,7 @@ void LayerShow::on_closebt_clicked()
 
 void LayerShow::mousePressEvent(QMouseEvent* event)
 {
-    drag.press(this, event);
+    drag.press(this, event->globalPos());
 }
 
 void LayerShow::mouseReleaseEvent(QMouseEvent*)

@@ -334,7 +334,7 @@ void PageShow::endViewer()
 
 void PageShow::mousePressEvent(QMouseEvent* event)
 {
-    drag.press(this, event);
+    drag.press(this, event->globalPos());
 }
 
 void PageShow::mouseReleaseEvent(QMouseEvent*)

@@ -3,6 +3,7 @@
 #include <analytics/tool_tracker.h>
 
 #include "edition.h"
+#include "event_values.h"
 #include "kit/kit.h"
 #include "native_track_logger.h"
 #include "raise.h"
@@ -27,24 +28,7 @@ const EditionTraits& traits = toolEdition;
 
 const char* const toolPaidPlatforms[] = {"Alipay", "WeChatPay", "PayPal",       "Tenpay",
                                          "CIECC",  "GooglePay", "ChinaUnionPay"};
-const char* const currencies[] = {"CNY", "USD", "EUR", "HKD", "TWD", "MOP",
-                                  "SGD", "JPY", "KRW", "INR", "GBP"};
 const char* const taskResults[] = {"Success", "Cancelled", "Fail"};
-const char* const updateOps[] = {"UpdateCheck", "DownloadStart", "DownloadEnd", "UpgrateStart",
-                                 "UpgrateEnd"};
-const char* const updateResults[] = {"Success", "Cancelled", "Timeout",
-                                     "Fail",    "Latest",    "Updateable"};
-
-template <std::size_t N> const char* textOf(const char* const (&table)[N], int value)
-{
-    return value >= 0 && value < static_cast<int>(N) ? table[value] : nullptr;
-}
-
-void setText(PropertiesNode& set, const char* key, const std::string& value)
-{
-    if (!value.empty())
-        set.setString(key, ensureUtf8(value));
-}
 
 class ToolTrackerImpl : public SensorsTracker
 {
@@ -165,10 +149,7 @@ public:
     void trackLaunch(const CxContextProperties& context) override
     {
         PropertiesNode set;
-        applyContext(set, context, ToolEvent::Launch);
-        if (m_kit)
-            m_kit->track("CxEventLaunch", set);
-        finish(1, set);
+        send("CxEventLaunch", set, context, ToolEvent::Launch, 1);
     }
 
     void trackLogin(const std::string& userId, const CxContextProperties& context) override
@@ -207,20 +188,14 @@ public:
             set.setNumber("cx_task_elapsed", elapsed);
         if (const char* text = textOf(taskResults, result))
             set.setString("cx_task_result", text);
-        applyContext(set, context, ToolEvent::Task);
-        if (m_kit)
-            m_kit->track("CxEventTask", set);
-        finish(7, set);
+        send("CxEventTask", set, context, ToolEvent::Task, 7);
     }
 
     void trackOrder(const std::string& orderId, const CxContextProperties& context) override
     {
         PropertiesNode set;
         setText(set, "cx_order_id", orderId);
-        applyContext(set, context, ToolEvent::Order);
-        if (m_kit)
-            m_kit->track("CxEventOrder", set);
-        finish(9, set);
+        send("CxEventOrder", set, context, ToolEvent::Order, 9);
     }
 
     void trackPayment(const std::string& orderId, int platform, int currency, float amount,
@@ -248,20 +223,14 @@ public:
         set.setNumber("cx_paid_amount", amount);
         setText(set, "cx_suit_id", suitId);
         set.setString("cx_result", success ? "Success" : "Fail");
-        applyContext(set, context, ToolEvent::Payment);
-        if (m_kit)
-            m_kit->track("CxEventPayment", set);
-        finish(10, set);
+        send("CxEventPayment", set, context, ToolEvent::Payment, 10);
     }
 
     void trackUninstall(const std::string& reason, const CxContextProperties& context) override
     {
         PropertiesNode set;
         setText(set, "cx_uninstall_reason", reason);
-        applyContext(set, context, ToolEvent::Uninstall);
-        if (m_kit)
-            m_kit->track("CxEventUninstall", set);
-        finish(11, set);
+        send("CxEventUninstall", set, context, ToolEvent::Uninstall, 11);
     }
 
     void trackCrash(const std::string& reason) override
@@ -292,10 +261,7 @@ public:
         }
         if (operation == 2 || operation == 4)
             set.setNumber("cx_elapsed", elapsed);
-        applyContext(set, context, ToolEvent::Update);
-        if (m_kit)
-            m_kit->track("CxEventUpdate", set);
-        finish(12, set);
+        send("CxEventUpdate", set, context, ToolEvent::Update, 12);
     }
 
 private:
@@ -336,6 +302,16 @@ private:
                       local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                       local.tm_min, local.tm_sec);
         return text;
+    }
+
+    // Sends the event with the context properties of its kind, then finishes it.
+    void send(const char* event, PropertiesNode& set, const CxContextProperties& context,
+              ToolEvent kind, int labelIndex)
+    {
+        applyContext(set, context, kind);
+        if (m_kit)
+            m_kit->track(event, set);
+        finish(labelIndex, set);
     }
 
     // Logs the event in strict mode and uploads the whole queue.

@@ -1,6 +1,7 @@
 #pragma once
 // The tracker implementation: start-up, identity file, super properties, the fifteen
-// tracking operations, their delivery and the background upload thread.
+// tracking operations (in tracker_events.cpp), their delivery and the background upload
+// thread.
 //
 // Threads: the tracking operations run on their callers' threads, unserialised; the
 // background thread uploads every 10 seconds. Everything the thread touches lives in the
@@ -13,9 +14,11 @@
 #include "kit/kit.h"
 #include "location_time.h"
 #include "native_track_logger.h"
+#include "user_profile.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -120,6 +123,21 @@ private:
     int m_edition = 0;
     std::shared_ptr<TrackerState> m_state;
 };
+
+// The tracking clock, in milliseconds.
+inline std::int64_t nowMilliseconds()
+{
+    return CxLocationTime::GetTrackTime();
+}
+
+inline AppIdentity appIdentityOf(const CxTrackerConfig& config)
+{
+    return {config.appName, config.appVersion, config.appStore};
+}
+
+// Queues the profile records of a user who logged in at `time` (0 or less: now); a login
+// whose location was not known yet comes here from the background thread.
+void updateLoginProfile(TrackerState& state, const CxUser& user, std::int64_t time);
 
 // Adds a context's properties of `kind` to `properties`; false when it had none.
 bool applyContext(kit::PropertiesNode& properties, const CxContextProperties& context, CxEvent kind,

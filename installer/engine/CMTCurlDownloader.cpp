@@ -1,5 +1,6 @@
 #include "CMTCurlDownloader.h"
 
+#include "CurlTransfer.h"
 #include "InstallerConfig.h"
 #include "Timings.h"
 
@@ -20,11 +21,6 @@ constexpr std::int64_t kMaxParts = 2;
 constexpr std::int64_t kMinimumLength = 256;
 constexpr int kAttemptBudget = 12;
 constexpr std::size_t kDigestLength = 32;
-
-size_t discardBody(char*, size_t size, size_t count, void*)
-{
-    return size * count;
-}
 
 std::int64_t existingSize(const fs::path& path)
 {
@@ -143,14 +139,8 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& url)
     if (!handle)
         return false;
     curl_slist* headers = curl_slist_append(nullptr, "Connection: keep-alive");
-    int options = 0;
-    options |= curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    options |= curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    options |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    options |= curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    options |= curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-    options |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discardBody);
-    options |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
+    int options = curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    options |= CurlTransfer::SetHeadOptions(handle, url, CurlTransfer::Redirects::Follow);
     if (options != 0 || curl_easy_perform(handle) != CURLE_OK) {
         curl_easy_cleanup(handle);
         curl_slist_free_all(headers);
@@ -206,21 +196,8 @@ int CMTCurlDownloader::downloadExe(DownloadPartNode* node)
     CURL* handle = static_cast<CURL*>(node->handle);
     if (!handle)
         return node->status = -2;
-    int options = 0;
-    options |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    options |= curl_easy_setopt(handle, CURLOPT_URL, node->url.c_str());
-    options |= curl_easy_setopt(handle, CURLOPT_TIMEOUT, 0L);
-    options |= curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    options |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WritePart);
-    options |= curl_easy_setopt(handle, CURLOPT_WRITEDATA, node);
-    options |= curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    options |= curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    options |= curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-    options |= curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-    options |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
-    options |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    options |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
-                                static_cast<long>(Timings::current().stallSeconds));
+    int options =
+        CurlTransfer::SetBodyOptions(handle, node->url, WritePart, node, OnProgress, this);
     options |= curl_easy_setopt(handle, CURLOPT_RANGE, range);
     if (options != 0)
         return options;

@@ -1,7 +1,7 @@
 #include "CurlClient.h"
 
+#include "CurlTransfer.h"
 #include "InstallerEvents.h"
-#include "Timings.h"
 #include "Utils.h"
 
 #include <platform/stdiofile.h>
@@ -14,11 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-size_t discardBody(char*, size_t size, size_t count, void*)
-{
-    return size * count;
-}
 
 size_t writeToFile(char* data, size_t size, size_t count, void* file)
 {
@@ -100,24 +95,8 @@ int CurlClient::Start()
         curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
         curl_easy_setopt(handle, CURLOPT_TCP_KEEPIDLE, 10L);
         curl_easy_setopt(handle, CURLOPT_TCP_KEEPINTVL, 10L);
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT, 0L);
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        int options = 0;
-        options |= curl_easy_setopt(handle, CURLOPT_URL, m_realUrl.c_str());
-        options |= curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-        options |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeToFile);
-        options |= curl_easy_setopt(handle, CURLOPT_WRITEDATA, partFile);
-        options |= curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-        options |= curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
-        options |= curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-        options |= curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-        options |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
-        // A connection that stays open without sending anything would hold the attempt for
-        // ever; after this long without data it fails with code 28 and the next attempt
-        // continues from where it stopped.
-        options |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        options |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
-                                    static_cast<long>(Timings::current().stallSeconds));
+        int options = CurlTransfer::SetBodyOptions(handle, m_realUrl, writeToFile, partFile,
+                                                   ProgressCallback, this);
         std::fflush(partFile);
         m_resumeOffset = fileSize(partPath);
         if (m_resumeOffset > 0)
@@ -154,12 +133,7 @@ void* CurlClient::Head(const std::string& url)
     CURL* handle = curl_easy_init();
     if (!handle)
         return nullptr;
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discardBody);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
+    CurlTransfer::SetHeadOptions(handle, url, CurlTransfer::Redirects::Follow);
     const CURLcode code = curl_easy_perform(handle);
     Utils::DebugLog("CurlClient::Head", __LINE__, "error:%d:%s", code, curl_easy_strerror(code));
     return handle;
@@ -203,13 +177,8 @@ double CurlClient::GetDownloadFileLength_Str(const std::string& url)
     CURL* handle = curl_easy_init();
     if (!handle)
         return -1.0;
-    int options = 0;
-    options |= curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    options |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    options |= curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    int options = CurlTransfer::SetHeadOptions(handle, url, CurlTransfer::Redirects::Stay);
     options |= curl_easy_setopt(handle, CURLOPT_HEADER, 1L);
-    options |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discardBody);
-    options |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
     if (options != 0) {
         Utils::DebugLog("CurlClient::GetDownloadFileLength_Str", __LINE__, "error:%d:%s", options,
                         "");
@@ -234,12 +203,7 @@ std::string CurlClient::GetRealUrl_Str(const std::string& url)
     CURL* handle = curl_easy_init();
     if (!handle)
         return url;
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discardBody);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
+    CurlTransfer::SetHeadOptions(handle, url, CurlTransfer::Redirects::Follow);
     std::string result = url;
     const CURLcode code = curl_easy_perform(handle);
     if (code != CURLE_OK) {

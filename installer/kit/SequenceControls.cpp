@@ -88,57 +88,13 @@ void SequencePlayer::Tick()
     m_owner->SetBkImage(QString::fromUtf8(name));
 }
 
-CSequenceButtonUI::CSequenceButtonUI(QWidget* parent) : Button(parent), m_player(this, 60, true) {}
+CSequenceButtonUI::CSequenceButtonUI(QWidget* parent) : SequenceControl(parent, 60, true) {}
 
-bool CSequenceButtonUI::SetAttribute(const QString& name, const QString& value)
-{
-    return m_player.SetAttribute(name, value) || Button::SetAttribute(name, value);
-}
-
-void CSequenceButtonUI::showEvent(QShowEvent* event)
-{
-    Button::showEvent(event);
-    if (!m_initialised) {
-        m_initialised = true;
-        m_player.Init();
-    }
-}
-
-void CSequenceButtonUI::timerEvent(QTimerEvent* event)
-{
-    if (m_player.owns(event->timerId()))
-        m_player.Tick();
-    else
-        Button::timerEvent(event);
-}
-
-CSequenceLabelUI::CSequenceLabelUI(QWidget* parent) : Label(parent), m_player(this, 30, false) {}
+CSequenceLabelUI::CSequenceLabelUI(QWidget* parent) : SequenceControl(parent, 30, false) {}
 
 CSequenceLabelUI::~CSequenceLabelUI()
 {
     m_player.Stop();
-}
-
-bool CSequenceLabelUI::SetAttribute(const QString& name, const QString& value)
-{
-    return m_player.SetAttribute(name, value) || Label::SetAttribute(name, value);
-}
-
-void CSequenceLabelUI::showEvent(QShowEvent* event)
-{
-    Label::showEvent(event);
-    if (!m_initialised) {
-        m_initialised = true;
-        m_player.Init();
-    }
-}
-
-void CSequenceLabelUI::timerEvent(QTimerEvent* event)
-{
-    if (m_player.owns(event->timerId()))
-        m_player.Tick();
-    else
-        Label::timerEvent(event);
 }
 
 } // namespace kit

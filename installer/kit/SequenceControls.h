@@ -5,6 +5,8 @@
 #include "Controls.h"
 
 #include <QBasicTimer>
+#include <QShowEvent>
+#include <QTimerEvent>
 
 #include <cstdint>
 
@@ -56,12 +58,18 @@ private:
     QBasicTimer m_timer;
 };
 
-class CSequenceButtonUI : public Button
+// What the button and the label share: the player behind the sequence attributes, and the
+// first show that starts a sequence marked autostart.
+template <class Base> class SequenceControl : public Base
 {
-    Q_OBJECT
 public:
-    explicit CSequenceButtonUI(QWidget* parent = nullptr);
-    bool SetAttribute(const QString& name, const QString& value) override;
+    SequenceControl(QWidget* parent, int span, bool round)
+        : Base(parent), m_player(this, span, round)
+    {}
+    bool SetAttribute(const QString& name, const QString& value) override
+    {
+        return m_player.SetAttribute(name, value) || Base::SetAttribute(name, value);
+    }
     void SetSequenceBkImage(const QString& pattern) { m_player.pattern = pattern; }
     QString GetSequenceBkImage() const { return m_player.pattern; }
     void SetSequenceCount(int count) { m_player.sequence.count = count; }
@@ -70,37 +78,43 @@ public:
     int GetSequenceSpan() const { return m_player.span; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override
+    {
+        Base::showEvent(event);
+        if (!m_initialised) {
+            m_initialised = true;
+            m_player.Init();
+        }
+    }
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (m_player.owns(event->timerId()))
+            m_player.Tick();
+        else
+            Base::timerEvent(event);
+    }
+
+    SequencePlayer m_player;
 
 private:
-    SequencePlayer m_player;
     bool m_initialised = false;
 };
 
-class CSequenceLabelUI : public Label
+class CSequenceButtonUI : public SequenceControl<Button>
+{
+    Q_OBJECT
+public:
+    explicit CSequenceButtonUI(QWidget* parent = nullptr);
+};
+
+class CSequenceLabelUI : public SequenceControl<Label>
 {
     Q_OBJECT
 public:
     explicit CSequenceLabelUI(QWidget* parent = nullptr);
     ~CSequenceLabelUI() override;
-    bool SetAttribute(const QString& name, const QString& value) override;
     void Start() { m_player.Start(); }
     void Stop() { m_player.Stop(); }
-    void SetSequenceBkImage(const QString& pattern) { m_player.pattern = pattern; }
-    QString GetSequenceBkImage() const { return m_player.pattern; }
-    void SetSequenceCount(int count) { m_player.sequence.count = count; }
-    int GetSequenceCount() const { return m_player.sequence.count; }
-    void SetSequenceSpan(int span) { m_player.span = span; }
-    int GetSequenceSpan() const { return m_player.span; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
-
-private:
-    SequencePlayer m_player;
-    bool m_initialised = false;
 };
 
 } // namespace kit

@@ -7,6 +7,7 @@
 #include "account/webloginw.h"
 #include "account/wechatwnd.h"
 #include "fake_account_service.h"
+#include "login_chooser.h"
 #include "qt_threads_skip.h"
 
 #include "common/tls.h"
@@ -35,26 +36,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-// Opens a login window and answers its chooser with `button` ("smsButton", "wechatlogin",
-// "qqButton" or "closeButton").
-std::unique_ptr<LoginWindow> openChoosing(const char* button)
-{
-    QTimer clicker;
-    clicker.setInterval(10);
-    QObject::connect(&clicker, &QTimer::timeout, [button] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* chooser = qobject_cast<WechatWnd*>(widget);
-            if (chooser && chooser->isVisible())
-                chooser->findChild<QPushButton*>(button)->click();
-        }
-    });
-    clicker.start();
-    auto window = std::make_unique<LoginWindow>(nullptr);
-    if (QString::fromLatin1(button) == QLatin1String("smsButton"))
-        window->show();
-    return window;
-}
 
 template <typename T> T* child(const LoginWindow& window, const char* name)
 {

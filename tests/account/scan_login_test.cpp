@@ -8,6 +8,7 @@
 #include "account/webloginw.h"
 #include "account/wechatwnd.h"
 #include "fake_account_service.h"
+#include "login_chooser.h"
 #include "qt_threads_skip.h"
 
 #include "options/convertsettings.h"
@@ -33,23 +34,6 @@ void installWebEngine()
     const QString library = QStringLiteral(PLOTWISE_STAGE_DIR "/libplotwise_webengine.so");
     ASSERT_TRUE(QFile::copy(
         library, scratch::programFolder().filePath(QStringLiteral("libplotwise_webengine.so"))));
-}
-
-std::unique_ptr<LoginWindow> openChoosing(const char* button)
-{
-    QTimer clicker;
-    clicker.setInterval(10);
-    QObject::connect(&clicker, &QTimer::timeout, [button] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* chooser = qobject_cast<WechatWnd*>(widget);
-            if (chooser && chooser->isVisible())
-                chooser->findChild<QPushButton*>(button)->click();
-        }
-    });
-    clicker.start();
-    auto window = std::make_unique<LoginWindow>(nullptr);
-    window->show();
-    return window;
 }
 
 // The web view shows the service's green page.

@@ -1,4 +1,5 @@
 #include "account/webinterface.h"
+#include "fake_account_service.h"
 #include "reply_collector.h"
 
 #include "common/md5.h"
@@ -8,7 +9,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringList>
 
 #include <thread>
 
@@ -16,30 +16,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr char kSalt[] = "S4ltS4ltS4ltS4ltS4";
+constexpr const char* kSalt = FakeAccountService::kSalt;
 
 std::string md5Of(const std::string& text)
 {
     char digest[33];
     md5Hex(digest, text.c_str());
     return digest;
-}
-
-// What the account service does with a signed body: rebuild the signing text from the
-// members it received and compare the signature.
-bool signatureHolds(const std::string& body)
-{
-    const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(body)).object();
-    QStringList keys = object.keys();
-    keys.removeAll("datasign");
-    keys.sort();
-    std::string text;
-    for (const QString& key : keys) {
-        if (!text.empty())
-            text += '&';
-        text += key.toStdString() + '=' + object.value(key).toString().toStdString();
-    }
-    return md5Of(text + kSalt) == object.value("datasign").toString().toStdString();
 }
 
 class WebInterfaceTest : public ::testing::Test
@@ -91,7 +74,7 @@ TEST_F(WebInterfaceTest, PasswordsWithQuotesAndBackslashesGiveValidJsonAndASound
     ASSERT_FALSE(object.isEmpty()) << built.body;
     EXPECT_EQ(object.value("password").toString().toStdString(), password);
     EXPECT_NE(built.signingText.find("password=" + password), std::string::npos);
-    EXPECT_TRUE(signatureHolds(built.body));
+    EXPECT_TRUE(FakeAccountService::signatureHolds(built.body));
 }
 
 TEST_F(WebInterfaceTest, LongValuesAreNeverCut)
@@ -99,7 +82,7 @@ TEST_F(WebInterfaceTest, LongValuesAreNeverCut)
     const std::string longAccount(5000, 'a');
     const auto built = client.build(32, {{"account", longAccount}, {"password", "x"}}, 1);
     EXPECT_NE(built.body.find(longAccount), std::string::npos);
-    EXPECT_TRUE(signatureHolds(built.body));
+    EXPECT_TRUE(FakeAccountService::signatureHolds(built.body));
 }
 
 TEST_F(WebInterfaceTest, VersionOneCallsGoToTheirTwinsOnceVersionFourIsChosen)
@@ -117,7 +100,7 @@ TEST_F(WebInterfaceTest, VersionOneCallsGoToTheirTwinsOnceVersionFourIsChosen)
     EXPECT_EQ(collector.replies()[1].interfaceNo, 32);
     const auto signedLogin = server.requests("/api/v4/login");
     ASSERT_EQ(signedLogin.size(), 1u);
-    EXPECT_TRUE(signatureHolds(signedLogin[0].body)) << signedLogin[0].body;
+    EXPECT_TRUE(FakeAccountService::signatureHolds(signedLogin[0].body)) << signedLogin[0].body;
 
     // The guid of a scan login travels as logintag; getpwd has no twin.
     client.weixinReceipt("guid-1");

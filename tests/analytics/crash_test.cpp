@@ -13,12 +13,6 @@ using namespace testing_collector;
 
 namespace {
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitizerOwnsFaults = true; // its own fault handler replaces the crash filter
-#else
-constexpr bool sanitizerOwnsFaults = false;
-#endif
-
 QProcess::ExitStatus runProgram(const std::string& url, const char* mode)
 {
     QProcess program;
@@ -30,17 +24,14 @@ QProcess::ExitStatus runProgram(const std::string& url, const char* mode)
 
 int crashReports(const loopback::Server& server)
 {
-    int count = 0;
-    for (const Json::Value& event : receivedEvents(server))
-        count += event["event"].asString() == "AppCrashed";
-    return count;
+    return countEvents(receivedEvents(server), "AppCrashed");
 }
 
 } // namespace
 
 TEST(CrashReport, SentAtOnceWhenTheCollectorIsUp)
 {
-    if (sanitizerOwnsFaults)
+    if (kSanitizerOwnsFaults)
         GTEST_SKIP() << "a sanitizer build handles faults itself";
     ScratchHome home;
     loopback::Server server;
@@ -57,7 +48,7 @@ TEST(CrashReport, SentAtOnceWhenTheCollectorIsUp)
 
 TEST(CrashReport, StagedWhenTheCollectorIsDownAndSentAtTheNextStart)
 {
-    if (sanitizerOwnsFaults)
+    if (kSanitizerOwnsFaults)
         GTEST_SKIP() << "a sanitizer build handles faults itself";
     ScratchHome home;
     loopback::Server server;

@@ -73,14 +73,6 @@ protected:
     CxContextProperties none;
 };
 
-int countOf(const std::vector<Json::Value>& events, const std::string& name)
-{
-    int count = 0;
-    for (const Json::Value& event : events)
-        count += event["event"].asString() == name;
-    return count;
-}
-
 std::string messageOf(const std::function<void()>& call)
 {
     try {
@@ -365,8 +357,8 @@ TEST_F(TrackerTest, TrackingFromSeveralThreads)
     for (auto& worker : workers)
         worker.join();
     SensorsTracker::destroyInstance();
-    EXPECT_EQ(countOf(receivedEvents(server), "CxEventClick"), threads * perThread);
-    EXPECT_EQ(countOf(receivedEvents(server), "AppCrashed"), 1);
+    EXPECT_EQ(countEvents(receivedEvents(server), "CxEventClick"), threads * perThread);
+    EXPECT_EQ(countEvents(receivedEvents(server), "AppCrashed"), 1);
 }
 
 TEST_F(TrackerTest, WithoutACollectorNothingIsSentAndNothingWaits)

@@ -1,6 +1,6 @@
 // The notice box: its buttons, its closing, its drag rule and its texts by language.
-#include "dialogs/dialogdrag.h"
 #include "dialogs/messagewindow.h"
+#include "widgets/windowdrag.h"
 
 #include "scratch/scratchfolder.h"
 
@@ -129,7 +129,7 @@ TEST(MessageWindow, DragRefusesTargetsNearTheScreenOrigin)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cursor.x() << "," << c.cursor.y());
-        EXPECT_EQ(DialogDrag::dragTarget(c.cursor, c.offset, distance), c.target);
+        EXPECT_EQ(WindowDrag::target(c.cursor, c.offset, distance), c.target);
     }
 }
 

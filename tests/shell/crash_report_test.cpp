@@ -17,20 +17,6 @@ using namespace testing_collector;
 
 namespace {
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitizerOwnsFaults = true; // its own fault handler replaces the crash filter
-#else
-constexpr bool sanitizerOwnsFaults = false;
-#endif
-
-int countEvents(const loopback::Server& server, const std::string& name)
-{
-    int count = 0;
-    for (const Json::Value& event : receivedEvents(server))
-        count += event["event"].asString() == name;
-    return count;
-}
-
 class ProgramCrash : public ::testing::Test
 {
 protected:
@@ -60,7 +46,8 @@ protected:
         program->start(folder.filePath("Plotwise"), QStringList());
         EXPECT_TRUE(program->waitForStarted(5000));
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return countEvents(server, "CxEventLaunch") > launchesBefore; }, 30000));
+            [&] { return countEvents(receivedEvents(server), "CxEventLaunch") > launchesBefore; },
+            30000));
         return program;
     }
 
@@ -71,7 +58,7 @@ protected:
 
 TEST_F(ProgramCrash, IsReportedExactlyOnce)
 {
-    if (sanitizerOwnsFaults)
+    if (kSanitizerOwnsFaults)
         GTEST_SKIP() << "a sanitizer build handles faults itself";
 
     auto program = startProgram(0);
@@ -79,13 +66,13 @@ TEST_F(ProgramCrash, IsReportedExactlyOnce)
     ::kill(static_cast<pid_t>(program->processId()), SIGSEGV);
     ASSERT_TRUE(program->waitForFinished(20000));
     EXPECT_EQ(program->exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(countEvents(server, "AppCrashed"), 1);
+    EXPECT_EQ(countEvents(receivedEvents(server), "AppCrashed"), 1);
 
     // A normal run afterwards sends its launch, and no crash again.
     auto second = startProgram(1);
     second->terminate();
     ASSERT_TRUE(second->waitForFinished(20000));
-    EXPECT_EQ(countEvents(server, "AppCrashed"), 1);
+    EXPECT_EQ(countEvents(receivedEvents(server), "AppCrashed"), 1);
 }
 
 } // namespace

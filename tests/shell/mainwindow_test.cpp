@@ -7,6 +7,7 @@
 #include "dialogs/guidepagedialog.h"
 #include "dialogs/shadowwindow.h"
 #include "jobs/filelistwindow.h"
+#include "open_main_window.h"
 #include "resources/artwork.h"
 #include "scratch/scratchfolder.h"
 #include "shell/handoff.h"
@@ -75,16 +76,6 @@ QList<int> visibleKinds(const MainWindow& window)
             kinds << page.kind;
     }
     return kinds;
-}
-
-std::unique_ptr<MainWindow> openWindow()
-{
-    plotwise::initArtwork();
-    auto window = std::make_unique<MainWindow>();
-    window->resize(996, 650);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    return window;
 }
 
 TEST(MainWindow, StartsOnTheStartPageWithItsIdentity)

@@ -17,7 +17,9 @@
 #include "jobs/filelistwindow.h"
 #include "jobs/pageshow.h"
 #include "jobs/progresswindow.h"
+#include "login_chooser.h"
 #include "loopback/server.h"
+#include "open_main_window.h"
 #include "options/convertsettings.h"
 #include "qt_threads_skip.h"
 #include "resources/artwork.h"
@@ -123,37 +125,6 @@ private:
 template <typename T> void rejectIt(T& dialog)
 {
     dialog.reject();
-}
-
-// Answers the login window's method chooser with `button` whenever it shows.
-class ChooserAnswer
-{
-public:
-    explicit ChooserAnswer(const char* button)
-    {
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [button] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* chooser = qobject_cast<WechatWnd*>(widget);
-                if (chooser && chooser->isVisible())
-                    chooser->findChild<QPushButton*>(QLatin1String(button))->click();
-            }
-        });
-        poll.start();
-    }
-
-private:
-    QTimer poll;
-};
-
-std::unique_ptr<MainWindow> openWindow()
-{
-    plotwise::initArtwork();
-    auto window = std::make_unique<MainWindow>();
-    window->resize(996, 650);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    return window;
 }
 
 bool visible(const QObject* window, const char* name)

@@ -3,7 +3,7 @@
 // links to the customer-service chat, the online converter and the download page. A link
 // whose address is not configured does nothing.
 
-#include "dialogs/dialogdrag.h"
+#include "widgets/windowdrag.h"
 
 #include <QDialog>
 
@@ -34,5 +34,5 @@ protected:
 
 private:
     std::unique_ptr<Ui::AboutUsW> ui;
-    DialogDrag drag;
+    WindowDrag drag;
 };

@@ -3,7 +3,7 @@
 // the product name, with either an ok button or a login button. It closes itself five seconds
 // after it was created.
 
-#include "dialogs/dialogdrag.h"
+#include "widgets/windowdrag.h"
 
 #include <QDialog>
 #include <QString>
@@ -59,6 +59,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::MessageWindow> ui;
-    DialogDrag drag;
+    WindowDrag drag;
     QTimer closeTimer;
 };

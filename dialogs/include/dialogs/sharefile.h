@@ -4,7 +4,7 @@
 // job thread in its upload-read mode; every request and reply runs on the GUI thread, one
 // chunk at a time, each posted from the handler of the previous reply.
 
-#include "dialogs/dialogdrag.h"
+#include "widgets/windowdrag.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -87,7 +87,7 @@ private:
     std::unique_ptr<Ui::ShareFile> ui;
     QNetworkAccessManager manager;
     JobStatusThread* reader = nullptr;
-    DialogDrag drag;
+    WindowDrag drag;
     QString filePath;
     QList<QByteArray> chunks;
     int chunkIndex = 0;

@@ -5,8 +5,8 @@
 // its answer may arrive before the dialog shows. Closing the dialog only ends its modal run:
 // a download goes on, and its verified setup program is still started.
 
-#include "dialogs/dialogdrag.h"
 #include "dialogs/verifieddownload.h"
+#include "widgets/windowdrag.h"
 
 #include <QDialog>
 #include <QNetworkAccessManager>
@@ -66,7 +66,7 @@ private:
     void downloadFinished(const DownloadResult& result);
 
     std::unique_ptr<Ui::UpdateW> ui;
-    DialogDrag drag;
+    WindowDrag drag;
     QNetworkAccessManager manager;
     QPointer<QNetworkReply> checkReply;
     VerifiedDownload download;

@@ -3,7 +3,7 @@
 // that switches the layer in the viewer at once, its colour and its name. Every switch hands
 // the whole layer list on, and the preview window passes it to the job row.
 
-#include "jobs/framelessdrag.h"
+#include "widgets/windowdrag.h"
 
 #include <QDialog>
 #include <QString>
@@ -84,7 +84,7 @@ private:
     quint64 viewerHandle = 0;
     ViewerCommand sendCommand;
     std::unique_ptr<Ui::LayerShow> ui;
-    FramelessDrag drag;
+    WindowDrag drag{false};
     QString layerText;
     QStringList layerList;
 };

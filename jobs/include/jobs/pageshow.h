@@ -5,7 +5,7 @@
 // state, the window sends it page, layer and close commands over the viewer link. For the
 // PDF and image kinds the layer dialog picks the layers that the row's next run draws.
 
-#include "jobs/framelessdrag.h"
+#include "widgets/windowdrag.h"
 
 #include <QMainWindow>
 #include <QMovie>
@@ -85,7 +85,7 @@ private:
 
     QString layerText;
     std::unique_ptr<Ui::PageShow> ui;
-    FramelessDrag drag;
+    WindowDrag drag{false};
     QTimer startTimer;
     QString sourcePath;
     quint64 viewerWindow = 0;

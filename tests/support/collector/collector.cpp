@@ -140,6 +140,14 @@ std::vector<std::string> eventNames(const std::vector<Json::Value>& records)
     return names;
 }
 
+int countEvents(const std::vector<Json::Value>& events, const std::string& name)
+{
+    int count = 0;
+    for (const Json::Value& event : events)
+        count += event["event"].asString() == name;
+    return count;
+}
+
 ScratchHome::ScratchHome()
 {
     std::random_device random;

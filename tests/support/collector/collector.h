@@ -23,6 +23,16 @@ std::vector<Json::Value> receivedRecords(const loopback::Server& server,
 std::vector<Json::Value> receivedEvents(const loopback::Server& server,
                                         const std::string& path = "/sa");
 std::vector<std::string> eventNames(const std::vector<Json::Value>& records);
+// How many of `events` are the event `name`.
+int countEvents(const std::vector<Json::Value>& events, const std::string& name);
+
+// A sanitizer's own fault handler replaces the crash filter: under one, a crashed program
+// sends no report.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizerOwnsFaults = true;
+#else
+inline constexpr bool kSanitizerOwnsFaults = false;
+#endif
 
 Json::Value parseJson(const std::string& text);
 

@@ -1,4 +1,4 @@
-#include "account/windowdrag.h"
+#include "widgets/windowdrag.h"
 
 #include <QApplication>
 #include <QMouseEvent>

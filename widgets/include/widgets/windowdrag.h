@@ -1,6 +1,7 @@
 #pragma once
-// Moving a frameless window by its surface: a press records where the cursor holds the
-// window, a move with a button held keeps that grip.
+// Moving a frameless window by dragging its surface: a press records where the cursor holds
+// the window, a move with a button held keeps that grip. Presses on the window's buttons are
+// taken by the buttons and start no drag.
 
 #include <QPoint>
 
