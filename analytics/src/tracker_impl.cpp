@@ -4,6 +4,7 @@
 #include "raise.h"
 #include "user_profile.h"
 
+#include <platform/pathtext.h>
 #include <platform/profile.h>
 #include <platform/screen.h>
 
@@ -23,7 +24,7 @@ constexpr std::size_t identityValueLimit = 127;
 
 std::string readIdentity(const std::string& file, const char* key, std::size_t limit)
 {
-    auto value = platform::profile::readString(file, "Base", key);
+    auto value = platform::profile::readString(platform::pathtext::fromUtf8(file), "Base", key);
     if (!value)
         return {};
     if (limit && value->size() > limit)
@@ -210,7 +211,7 @@ void SensorsTrackerImpl::init(bool strict)
         state.url.clear();
         state.isLogined = false;
         std::error_code error;
-        if (std::filesystem::exists(state.iniPath, error)) {
+        if (std::filesystem::exists(platform::pathtext::fromUtf8(state.iniPath), error)) {
             state.distinctId = readIdentity(state.iniPath, "DistinctId", identityValueLimit);
             if (traits.primaryDistinctId) {
                 state.primaryDistinctId =
@@ -317,9 +318,10 @@ void SensorsTrackerImpl::init(bool strict)
     if (traits.fullSuperProperties)
         registerLocale();
 
-    platform::profile::writeString(state.iniPath, "UninstallInfo", "AppStore", state.appStore);
-    platform::profile::writeString(state.iniPath, "UninstallInfo", "AppName", state.appName);
-    platform::profile::writeString(state.iniPath, "UninstallInfo", "AppVersion", state.appVersion);
+    const auto iniFile = platform::pathtext::fromUtf8(state.iniPath);
+    platform::profile::writeString(iniFile, "UninstallInfo", "AppStore", state.appStore);
+    platform::profile::writeString(iniFile, "UninstallInfo", "AppName", state.appName);
+    platform::profile::writeString(iniFile, "UninstallInfo", "AppVersion", state.appVersion);
 
     if (!traits.downloaderMode) {
         {
@@ -373,7 +375,7 @@ void SensorsTrackerImpl::saveIdentity()
     if (!traits.downloaderMode)
         copyLocation(state);
     std::lock_guard lock(state.identityMutex);
-    const std::string& file = state.iniPath;
+    const auto file = platform::pathtext::fromUtf8(state.iniPath);
     platform::profile::writeString(file, "Base", "DistinctId", state.distinctId);
     if (traits.primaryDistinctId)
         platform::profile::writeString(file, "Base", "PrimaryDistinctId", state.primaryDistinctId);
