@@ -30,7 +30,7 @@ GuidePageDialog::GuidePageDialog(QWidget* parent)
 
 GuidePageDialog::~GuidePageDialog() = default;
 
-void GuidePageDialog::playOver(QWidget* window, ShadowWindow* veil)
+void GuidePageDialog::playOver(QWidget* window, ShadowWindow* veil, const QRect& fileArea)
 {
     veil->raise();
     veil->setStyleSheet(ShadowWindow::guideStyleSheet());
@@ -44,6 +44,12 @@ void GuidePageDialog::playOver(QWidget* window, ShadowWindow* veil)
     guide->move(0, 0);
     guide->widget1->move(cardPosition(window->width(), guide->widget1->width()));
     guide->buttonTiyan->move(cardButtonPosition(window->width(), guide->buttonTiyan->width()));
+    if (fileArea.isValid()) {
+        // The hint keeps its place below the highlight.
+        const QPoint hintOffset = guide->widget22->pos() - guide->widgetGuide2->pos();
+        guide->widgetGuide2->move(fileArea.topLeft());
+        guide->widget22->move(fileArea.topLeft() + hintOffset);
+    }
     guide->exec();
     guide.reset();
 

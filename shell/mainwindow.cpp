@@ -249,5 +249,6 @@ void MainWindow::on_cadtodwf_clicked()
 
 void MainWindow::showFirstRunGuide()
 {
-    GuidePageDialog::playOver(this, m_shadow);
+    GuidePageDialog::playOver(
+        this, m_shadow, QRect(ui->pullfilef->mapTo(this, QPoint(0, 0)), ui->pullfilef->size()));
 }

@@ -684,7 +684,7 @@ Plotwise</translation>
         </message>
         <message>
             <source>分享</source>
-            <translation>Share</translation>
+            <translation>Link</translation>
         </message>
         <message>
             <source>预览</source>

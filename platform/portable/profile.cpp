@@ -287,6 +287,16 @@ std::string unquote(std::string_view value)
     return std::string(value);
 }
 
+// Adds `name` unless a name that differs from it only in case is there already.
+void addOnceIgnoringCase(std::vector<std::string>& names, const std::string& name)
+{
+    for (const auto& known : names) {
+        if (equalsIgnoringCase(known, name))
+            return;
+    }
+    names.push_back(name);
+}
+
 } // namespace
 
 std::optional<std::string> readString(const fs::path& file, std::string_view section,
@@ -356,11 +366,7 @@ std::vector<std::string> keys(const fs::path& file, std::string_view section)
         const Line& line = document.lines[i];
         if (line.kind != LineKind::Entry)
             continue;
-        bool seen = false;
-        for (const auto& name : names)
-            seen = seen || equalsIgnoringCase(name, line.name);
-        if (!seen)
-            names.emplace_back(line.name);
+        addOnceIgnoringCase(names, line.name);
     }
     return names;
 }
@@ -375,11 +381,7 @@ std::vector<std::string> sections(const fs::path& file)
     for (const Line& line : document.lines) {
         if (line.kind != LineKind::Section)
             continue;
-        bool seen = false;
-        for (const auto& name : names)
-            seen = seen || equalsIgnoringCase(name, line.name);
-        if (!seen)
-            names.emplace_back(line.name);
+        addOnceIgnoringCase(names, line.name);
     }
     return names;
 }

@@ -21,6 +21,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The picture-code answer: a one-pixel PNG as a data URL.
+loopback::Reply pictureCodeReply()
+{
+    loopback::Reply picture;
+    picture.body = R"({"code":10000,"message":"data:image/png;base64,)" +
+                   QByteArray("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8D"
+                              "wHwAFBQIAX8jx0gAAAABJRU5ErkJggg==")
+                       .toStdString() +
+                   "\"}";
+    return picture;
+}
+
 QStringList namesOf(const std::vector<int>& rows)
 {
     QStringList names;
@@ -99,12 +111,7 @@ TEST(PasswordReset, TalksToTheServiceAndShowsItsMessages)
     scratch::writeProgramFile("services.ini",
                               "[Hosts]\naccount=" + QByteArray::fromStdString(server.baseUrl()));
     scratch::writeProgramFile("config.ini", "[core]\nlang=1\n");
-    loopback::Reply picture;
-    picture.body = R"({"code":10000,"message":"data:image/png;base64,)" +
-                   QByteArray("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8D"
-                              "wHwAFBQIAX8jx0gAAAABJRU5ErkJggg==")
-                       .toStdString() +
-                   "\"}";
+    const loopback::Reply picture = pictureCodeReply();
     server.setReply("/api/imageverify", picture);
     loopback::Reply refused;
     refused.body = R"({"code":10061,"message":"InvalidSendSms"})";
@@ -175,12 +182,7 @@ TEST(PasswordReset, ReachesAServiceBehindAPathOfItsOwn)
                               "[Hosts]\naccount=" + QByteArray::fromStdString(server.baseUrl()) +
                                   "/account");
     scratch::writeProgramFile("config.ini", "[core]\nlang=1\n");
-    loopback::Reply picture;
-    picture.body = R"({"code":10000,"message":"data:image/png;base64,)" +
-                   QByteArray("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8D"
-                              "wHwAFBQIAX8jx0gAAAABJRU5ErkJggg==")
-                       .toStdString() +
-                   "\"}";
+    const loopback::Reply picture = pictureCodeReply();
     server.setReply("/account/api/imageverify", picture);
     loopback::Reply sent;
     sent.body = R"({"code":10000,"message":"ok"})";

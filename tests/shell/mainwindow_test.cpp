@@ -388,6 +388,7 @@ TEST(MainWindow, FirstRunGuidePlaysBehindADarkVeil)
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     auto window = openWindow();
     bool veilShown = false;
+    QRect highlightGeometry;
     // The guide runs modally; a timer walks through its pages as a user would.
     QTimer walker;
     QObject::connect(&walker, &QTimer::timeout, [&] {
@@ -395,6 +396,9 @@ TEST(MainWindow, FirstRunGuidePlaysBehindADarkVeil)
         if (!guide)
             return;
         veilShown = veilShown || window->shadowWindow()->isVisible();
+        if (auto* highlight = guide->findChild<QWidget*>(QStringLiteral("widgetGuide2"));
+            highlight->isVisible())
+            highlightGeometry = QRect(highlight->mapTo(window.get(), QPoint()), highlight->size());
         for (const char* name : {"btnGuide2", "btnGuide1", "buttonTiyan"}) {
             auto* button = guide->findChild<QPushButton*>(QLatin1String(name));
             if (button && button->isVisible()) {
@@ -407,6 +411,9 @@ TEST(MainWindow, FirstRunGuidePlaysBehindADarkVeil)
     window->showFirstRunGuide();
     walker.stop();
     EXPECT_TRUE(veilShown);
+    // Page 2 frames the area for adding files where the layout has put it.
+    const QWidget* fileArea = child<QWidget>(window.get(), "pullfilef");
+    EXPECT_EQ(highlightGeometry, QRect(fileArea->mapTo(window.get(), QPoint()), fileArea->size()));
     EXPECT_FALSE(window->shadowWindow()->isVisible());
     EXPECT_EQ(window->findChild<GuidePageDialog*>(), nullptr);
 }

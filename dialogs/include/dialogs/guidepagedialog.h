@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QRect>
 
 #include <memory>
 
@@ -24,8 +25,11 @@ public:
 
     // Plays the guide over `window`, behind a dark `veil`: the guide becomes a translucent child
     // laid over the whole window with its card centred, runs modally and is deleted; the veil
-    // gets its gradient back and is closed.
-    static void playOver(QWidget* window, ShadowWindow* veil);
+    // gets its gradient back and is closed. `fileArea`, where the window's area for adding
+    // files lies in its own coordinates, places page 2's highlight over it: that area stays
+    // centred in the body, so it moves with the window's size. Without it page 2 keeps its
+    // form position.
+    static void playOver(QWidget* window, ShadowWindow* veil, const QRect& fileArea = {});
 
     // Where the card and its button go over a window `windowWidth` pixels wide.
     static QPoint cardPosition(int windowWidth, int cardWidth);
