@@ -21,7 +21,54 @@ constexpr std::uint32_t sineTable[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
 
-constexpr int shifts[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+// One step of each round: a = b + ((a + f(b, c, d) + word + constant) <<< shift). The 64 steps
+// are written out so that every word index, constant and shift is known when compiling.
+struct RoundF
+{
+    static constexpr std::uint32_t mix(std::uint32_t b, std::uint32_t c, std::uint32_t d)
+    {
+        return (b & c) | (~b & d);
+    }
+};
+struct RoundG
+{
+    static constexpr std::uint32_t mix(std::uint32_t b, std::uint32_t c, std::uint32_t d)
+    {
+        return (b & d) | (c & ~d);
+    }
+};
+struct RoundH
+{
+    static constexpr std::uint32_t mix(std::uint32_t b, std::uint32_t c, std::uint32_t d)
+    {
+        return b ^ c ^ d;
+    }
+};
+struct RoundI
+{
+    static constexpr std::uint32_t mix(std::uint32_t b, std::uint32_t c, std::uint32_t d)
+    {
+        return c ^ (b | ~d);
+    }
+};
+
+template <typename Round, int Step, int Word, int Shift>
+inline void step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                 const std::uint32_t* x)
+{
+    a = b + rotateLeft(a + Round::mix(b, c, d) + x[Word] + sineTable[Step], Shift);
+}
+
+// Four consecutive steps of one round; the roles of a, b, c and d turn by one each step.
+template <typename Round, int First, int W0, int W1, int W2, int W3, int S0, int S1, int S2, int S3>
+inline void fourSteps(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d,
+                      const std::uint32_t* x)
+{
+    step<Round, First, W0, S0>(a, b, c, d, x);
+    step<Round, First + 1, W1, S1>(d, a, b, c, x);
+    step<Round, First + 2, W2, S2>(c, d, a, b, x);
+    step<Round, First + 3, W3, S3>(b, c, d, a, x);
+}
 
 void MD5Transform(std::uint32_t state[4], const unsigned char block[64])
 {
@@ -33,35 +80,27 @@ void MD5Transform(std::uint32_t state[4], const unsigned char block[64])
                static_cast<std::uint32_t>(block[i * 4 + 3]) << 24;
     }
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int step = 0; step < 64; ++step) {
-        const int round = step / 16;
-        std::uint32_t f = 0;
-        int word = 0;
-        switch (round) {
-        case 0:
-            f = (b & c) | (~b & d);
-            word = step;
-            break;
-        case 1:
-            f = (b & d) | (c & ~d);
-            word = (5 * step + 1) % 16;
-            break;
-        case 2:
-            f = b ^ c ^ d;
-            word = (3 * step + 5) % 16;
-            break;
-        default:
-            f = c ^ (b | ~d);
-            word = (7 * step) % 16;
-            break;
-        }
-        const std::uint32_t rotated =
-            rotateLeft(a + f + sineTable[step] + x[word], shifts[round][step % 4]);
-        a = d;
-        d = c;
-        c = b;
-        b = b + rotated;
-    }
+
+    fourSteps<RoundF, 0, 0, 1, 2, 3, 7, 12, 17, 22>(a, b, c, d, x);
+    fourSteps<RoundF, 4, 4, 5, 6, 7, 7, 12, 17, 22>(a, b, c, d, x);
+    fourSteps<RoundF, 8, 8, 9, 10, 11, 7, 12, 17, 22>(a, b, c, d, x);
+    fourSteps<RoundF, 12, 12, 13, 14, 15, 7, 12, 17, 22>(a, b, c, d, x);
+
+    fourSteps<RoundG, 16, 1, 6, 11, 0, 5, 9, 14, 20>(a, b, c, d, x);
+    fourSteps<RoundG, 20, 5, 10, 15, 4, 5, 9, 14, 20>(a, b, c, d, x);
+    fourSteps<RoundG, 24, 9, 14, 3, 8, 5, 9, 14, 20>(a, b, c, d, x);
+    fourSteps<RoundG, 28, 13, 2, 7, 12, 5, 9, 14, 20>(a, b, c, d, x);
+
+    fourSteps<RoundH, 32, 5, 8, 11, 14, 4, 11, 16, 23>(a, b, c, d, x);
+    fourSteps<RoundH, 36, 1, 4, 7, 10, 4, 11, 16, 23>(a, b, c, d, x);
+    fourSteps<RoundH, 40, 13, 0, 3, 6, 4, 11, 16, 23>(a, b, c, d, x);
+    fourSteps<RoundH, 44, 9, 12, 15, 2, 4, 11, 16, 23>(a, b, c, d, x);
+
+    fourSteps<RoundI, 48, 0, 7, 14, 5, 6, 10, 15, 21>(a, b, c, d, x);
+    fourSteps<RoundI, 52, 12, 3, 10, 1, 6, 10, 15, 21>(a, b, c, d, x);
+    fourSteps<RoundI, 56, 8, 15, 6, 13, 6, 10, 15, 21>(a, b, c, d, x);
+    fourSteps<RoundI, 60, 4, 11, 2, 9, 6, 10, 15, 21>(a, b, c, d, x);
+
     state[0] += a;
     state[1] += b;
     state[2] += c;

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -83,6 +84,8 @@ const KindTraits* traitsOf(int kind)
 constexpr int kColumnWidths[ColumnCount] = {305, 80, 175, 40, 60, 40, 40, 40};
 constexpr double kColumnShares[ColumnCount] = {0.4, 0.1, 0.22, 0.05, 0.076, 0.05, 0.05, 0.05};
 constexpr qint64 kShareLimit = 52428800;
+// How long one turn of the event loop may spend starting the converters of a batch.
+constexpr qint64 kBatchStartSliceMs = 20;
 
 QString text3(int lang, const char* chinese, const char* english, const char* japanese)
 {
@@ -168,6 +171,9 @@ filelistwindow::filelistwindow(int listKind, QWidget* parent)
         table->setGeometry(0, 30, 793, 550);
         ui->setframe->hide();
     }
+
+    rowStarter.setInterval(0);
+    connect(&rowStarter, &QTimer::timeout, this, &filelistwindow::startQueuedRows);
 
     ui->qw_tips->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui->qw_beginconvert->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -275,6 +281,10 @@ void filelistwindow::addJobFiles(const QStringList& files)
 
 void filelistwindow::add(const QStringList& files, Addition addition)
 {
+    QStringList accepted;
+    const auto listed = [&](const QString& path) {
+        return containsFile(path) || accepted.contains(path, Qt::CaseInsensitive);
+    };
     for (const QString& path : files) {
         if (addition == Addition::Picked) {
             const QFileInfo info(path);
@@ -283,7 +293,7 @@ void filelistwindow::add(const QStringList& files, Addition addition)
                                        : QString();
             const bool drawing =
                 QStringList{"dwg", "dxf", "pdf"}.contains(suffix, Qt::CaseInsensitive);
-            const int result = drawing && !containsFile(path) ? 0 : 2;
+            const int result = drawing && !listed(path) ? 0 : 2;
             reportFile(suffix.toStdString(), float(info.size()), result);
         }
         if (!acceptsPath(kind, path)) {
@@ -291,12 +301,29 @@ void filelistwindow::add(const QStringList& files, Addition addition)
                 invalidSeen = true;
             continue;
         }
-        if (containsFile(path)) {
+        if (listed(path)) {
             duplicateSeen = true;
             continue;
         }
-        addRow(path, addition);
+        accepted << path;
     }
+
+    // All rows are inserted at once and then filled, in a hidden table: every inserted row
+    // makes the table lay out every cell widget it already holds, and every widget shown in a
+    // visible window makes Qt look at all its siblings (what it covers, what lies under the
+    // mouse). Row by row, a long list would take time that grows with the square of its
+    // length. The table shows again before the event loop paints anything.
+    QTableWidget* table = ui->filelisttb;
+    QWidget* rowArea = table->viewport();
+    const bool hideRows = accepted.size() > 1 && !rowArea->isHidden();
+    if (hideRows)
+        rowArea->hide();
+    const int firstRow = table->rowCount();
+    table->setRowCount(firstRow + accepted.size());
+    for (int i = 0; i < accepted.size(); ++i)
+        addRow(firstRow + i, accepted.at(i), addition);
+    if (hideRows)
+        rowArea->show();
     ui->filelisttb->setColumnWidth(NameColumn, 306);
     ui->filelisttb->setColumnWidth(NameColumn, 305);
 
@@ -307,12 +334,10 @@ void filelistwindow::add(const QStringList& files, Addition addition)
         showMessage(message, true);
 }
 
-void filelistwindow::addRow(const QString& path, Addition addition)
+void filelistwindow::addRow(int row, const QString& path, Addition addition)
 {
     showEmptyOverlay(false);
     QTableWidget* table = ui->filelisttb;
-    const int row = table->rowCount();
-    table->insertRow(row);
 
     auto* name = new FileTypeWindow;
     name->setFile(path);
@@ -573,11 +598,32 @@ void filelistwindow::on_beginconvert_clicked()
         showMessage(fontsNotReadyMessage(lang), false);
         return;
     }
-    const QStringList options = batchOptions();
+    // The rows start a few per turn of the event loop. Each start restyles the row and forks
+    // this process, which takes the longer the more rows the list holds: a long list started
+    // in one go would freeze the window for as long.
+    queuedOptions = batchOptions();
     for (int row = 0; row < table->rowCount(); ++row) {
-        if (ProgressWindow* progress = progressAt(row))
-            progress->startBatch(options);
+        ProgressWindow* progress = progressAt(row);
+        if (progress && progress->queueBatch())
+            queuedRows.emplace_back(progress);
     }
+    startQueuedRows();
+}
+
+void filelistwindow::startQueuedRows()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!queuedRows.empty() && slice.elapsed() < kBatchStartSliceMs) {
+        const QPointer<ProgressWindow> progress = queuedRows.front();
+        queuedRows.pop_front();
+        if (progress) // a row removed meanwhile is gone from the queue as well
+            progress->startQueuedBatch(queuedOptions);
+    }
+    if (queuedRows.empty())
+        rowStarter.stop();
+    else if (!rowStarter.isActive())
+        rowStarter.start();
 }
 
 void filelistwindow::showFontsNotice()

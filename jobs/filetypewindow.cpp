@@ -13,14 +13,21 @@ FileTypeWindow::~FileTypeWindow() = default;
 void FileTypeWindow::setFile(const QString& path)
 {
     const QString lower = path.toLower();
-    const std::pair<const char*, QLabel*> icons[] = {
-        {".dwg", ui->dwglb}, {".dwf", ui->dwflb}, {".dxf", ui->dxflb}, {".pdf", ui->pdflb}};
+    // Each icon is a label with a style sheet of its own, which costs some kilobytes even
+    // while hidden: the row keeps only the icon of its file.
+    const std::pair<const char*, QLabel**> icons[] = {
+        {".dwg", &ui->dwglb}, {".dwf", &ui->dwflb}, {".dxf", &ui->dxflb}, {".pdf", &ui->pdflb}};
     for (const auto& [ending, label] : icons) {
-        if (!lower.endsWith(QLatin1String(ending)))
+        if (!lower.endsWith(QLatin1String(ending)) || !*label)
             continue;
-        for (const auto& other : icons)
-            other.second->setVisible(other.second == label);
-        label->move(10, 10);
+        for (const auto& [otherEnding, other] : icons) {
+            if (other != label) {
+                delete *other;
+                *other = nullptr;
+            }
+        }
+        (*label)->setVisible(true);
+        (*label)->move(10, 10);
         break;
     }
     sourcePath = path;

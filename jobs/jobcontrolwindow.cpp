@@ -13,11 +13,22 @@ JobControlWindow::JobControlWindow(int type, QWidget* parent)
     : QFrame(parent), ui(std::make_unique<Ui::JobControlWindow>()), type(type)
 {
     ui->setupUi(this);
-    ui->openfilebt->setVisible(type == OpenFile);
-    ui->openpathbt->setVisible(type == OpenFolder);
-    ui->deletejobbt->setVisible(type == Delete);
-    ui->sharefile->setVisible(type == Share);
-    ui->show->setVisible(type == Preview);
+    // The form holds the buttons of all five kinds; each cell keeps only its own. Every
+    // button carries a style sheet of its own, which costs some kilobytes even while hidden,
+    // and a list of a thousand rows would keep twenty thousand of them.
+    const std::pair<ButtonType, QPushButton**> buttons[] = {{OpenFile, &ui->openfilebt},
+                                                            {OpenFolder, &ui->openpathbt},
+                                                            {Delete, &ui->deletejobbt},
+                                                            {Share, &ui->sharefile},
+                                                            {Preview, &ui->show}};
+    for (const auto& [buttonType, button] : buttons) {
+        if (buttonType == type) {
+            (*button)->setVisible(true);
+        } else {
+            delete *button;
+            *button = nullptr;
+        }
+    }
 }
 
 JobControlWindow::~JobControlWindow() = default;
@@ -30,6 +41,8 @@ void JobControlWindow::setTarget(const QString& newOutput, const QString& newFil
 
 void JobControlWindow::setShowEnabled(bool enabled)
 {
+    if (!ui->show)
+        return;
     ui->show->setEnabled(enabled);
     ui->show->setStyleSheet(QStringLiteral(
         "QPushButton#show { border: 0px; background-position:center; background-image: "

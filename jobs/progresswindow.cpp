@@ -98,7 +98,7 @@ int ProgressWindow::progressValue() const
 
 bool ProgressWindow::isRunning() const
 {
-    return !ui->stopbt->isHidden();
+    return batchQueued || !ui->stopbt->isHidden();
 }
 
 bool ProgressWindow::hasFailed() const
@@ -115,7 +115,10 @@ void ProgressWindow::showButton(Button button)
 
 void ProgressWindow::setFailedLook(bool failed)
 {
-    ui->progressBar->setStyleSheet(failed ? kFailedBarStyle : kNormalBarStyle);
+    // Setting a style sheet restyles the bar even when it is the same text.
+    const QString& style = failed ? kFailedBarStyle : kNormalBarStyle;
+    if (ui->progressBar->styleSheet() != style)
+        ui->progressBar->setStyleSheet(style);
 }
 
 void ProgressWindow::reportStartClick() const
@@ -131,6 +134,7 @@ void ProgressWindow::on_beginbt_clicked()
         return;
     }
     emit selectrow(rowIndex);
+    batchQueued = false; // a row waiting for its batch start starts now instead
     if (!thread->isActive()) {
         showButton(Button::Stop);
         startFirstStage(runner::StartKind::Single, {});
@@ -141,8 +145,25 @@ void ProgressWindow::on_beginbt_clicked()
 
 void ProgressWindow::startBatch(const QStringList& options)
 {
+    if (queueBatch())
+        startQueuedBatch(options);
+}
+
+bool ProgressWindow::queueBatch()
+{
+    if (batchQueued || thread->isActive())
+        return false;
+    batchQueued = true;
+    return true;
+}
+
+void ProgressWindow::startQueuedBatch(const QStringList& options)
+{
+    if (!batchQueued)
+        return; // stopped before its turn came
+    batchQueued = false;
     if (thread->isActive())
-        return;
+        return; // started by its own button meanwhile
     setFailedLook(false);
     showButton(Button::Stop);
     startFirstStage(runner::StartKind::Batch, options);
@@ -199,6 +220,7 @@ void ProgressWindow::startFirstStage(runner::StartKind start, const QStringList&
 void ProgressWindow::on_stopbt_clicked()
 {
     reportStartClick();
+    batchQueued = false;
     emit selectrow(rowIndex);
     showButton(Button::Begin);
     thread->setActive(0);

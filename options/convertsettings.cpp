@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QUuid>
 #include <iterator>
@@ -133,9 +134,22 @@ const SecretEntry& entryOf(ConvertSecret secret)
     return secretTable[static_cast<std::size_t>(secret)];
 }
 
+// QSettings guards each rewrite with a lock file beside the settings. A writer killed just
+// after creating it leaves it empty, without the process id that marks it stale, and
+// QSettings then waits 30 seconds before it breaks it. A rewrite holds the lock for
+// milliseconds, so one that has stood for two seconds is left over and goes at once.
+void breakLeftOverLock(const QString& path)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(2000);
+    if (lock.tryLock(3000))
+        lock.unlock();
+}
+
 // Writes one value in its group, the way every writer of the file does.
 bool writeValue(const QString& path, const QString& groupAndKey, const QVariant& value)
 {
+    breakLeftOverLock(path);
     const int slash = groupAndKey.indexOf(QLatin1Char('/'));
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(groupAndKey.left(slash));

@@ -15,6 +15,7 @@
 #include "shell/kindpages.h"
 #include "ui_mainwindow.h"
 
+#include <QEvent>
 #include <QMovie>
 
 namespace {
@@ -54,11 +55,38 @@ QString logoStyle(int productType)
     return {};
 }
 
+// A started movie decodes its next frame every few tens of milliseconds whether or not its
+// label is seen, and the side bar's labels are hidden but for the rare download: each movie
+// plays only while its label is visible.
+class MoviePlayback : public QObject
+{
+public:
+    MoviePlayback(QLabel* label, QMovie* movie) : QObject(label), movie(movie)
+    {
+        label->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            movie->setPaused(false);
+        else if (event->type() == QEvent::Hide)
+            movie->setPaused(true);
+        return false;
+    }
+
+private:
+    QMovie* movie;
+};
+
 void startMovie(QLabel* label, const QString& resource)
 {
     auto* movie = new QMovie(resource, QByteArray(), label);
     label->setMovie(movie);
     movie->start();
+    new MoviePlayback(label, movie);
+    if (!label->isVisible())
+        movie->setPaused(true);
 }
 
 // Shows a contact text of the side bar on `value` (a label or a button), or hides its whole row

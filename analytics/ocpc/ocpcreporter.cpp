@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUuid>
 
@@ -130,9 +131,12 @@ QString OcpcReporter::osVersion()
 
 void saveUserId(const QString& id)
 {
-    QFile file(QString::fromLatin1(userIdFile));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Replaced whole: a process killed while it writes leaves the old id, not a cut one.
+    QSaveFile file(QString::fromLatin1(userIdFile));
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(id.toUtf8());
+        file.commit();
+    }
     QMutexLocker lock(&savedUserIdMutex);
     savedUserId = id;
 }

@@ -122,9 +122,9 @@ public:
             supers.setString("cx_user_id", m_userId);
         m_kit->registerSuperProperties(supers);
 
-        platform::profile::writeString(m_iniPath, "UninstallInfo", "AppStore", m_appStore);
-        platform::profile::writeString(m_iniPath, "UninstallInfo", "AppName", m_appName);
-        platform::profile::writeString(m_iniPath, "UninstallInfo", "AppVersion", m_appVersion);
+        platform::profile::writeStrings(
+            m_iniPath, "UninstallInfo",
+            {{"AppStore", m_appStore}, {"AppName", m_appName}, {"AppVersion", m_appVersion}});
     }
 
     void trackActivity(const CxContextProperties& context) override
@@ -274,10 +274,12 @@ private:
 
     void saveIdentity()
     {
-        platform::profile::writeString(m_iniPath, "Base", "DistinctId", m_distinctId);
-        platform::profile::writeString(m_iniPath, "Base", "UserId", m_userId);
-        platform::profile::writeString(m_iniPath, "Base", "URL", m_url);
-        platform::profile::writeString(m_iniPath, "Base", "isLogined", m_isLogined ? "OK" : "NG");
+        // One rewrite, so that a killed run leaves the old identity or the new one whole.
+        platform::profile::writeStrings(m_iniPath, "Base",
+                                        {{"DistinctId", m_distinctId},
+                                         {"UserId", m_userId},
+                                         {"URL", m_url},
+                                         {"isLogined", m_isLogined ? "OK" : "NG"}});
     }
 
     static void applyContext(PropertiesNode& set, const CxContextProperties& context,

@@ -318,10 +318,10 @@ void SensorsTrackerImpl::init(bool strict)
     if (traits.fullSuperProperties)
         registerLocale();
 
-    const auto iniFile = platform::pathtext::fromUtf8(state.iniPath);
-    platform::profile::writeString(iniFile, "UninstallInfo", "AppStore", state.appStore);
-    platform::profile::writeString(iniFile, "UninstallInfo", "AppName", state.appName);
-    platform::profile::writeString(iniFile, "UninstallInfo", "AppVersion", state.appVersion);
+    platform::profile::writeStrings(platform::pathtext::fromUtf8(state.iniPath), "UninstallInfo",
+                                    {{"AppStore", state.appStore},
+                                     {"AppName", state.appName},
+                                     {"AppVersion", state.appVersion}});
 
     if (!traits.downloaderMode) {
         {
@@ -376,21 +376,24 @@ void SensorsTrackerImpl::saveIdentity()
         copyLocation(state);
     std::lock_guard lock(state.identityMutex);
     const auto file = platform::pathtext::fromUtf8(state.iniPath);
-    platform::profile::writeString(file, "Base", "DistinctId", state.distinctId);
+    // One rewrite per section: a process killed half-way leaves the old identity or the
+    // new one, never a new distinct id beside the old user.
+    std::vector<std::pair<std::string, std::string>> base{{"DistinctId", state.distinctId}};
     if (traits.primaryDistinctId)
-        platform::profile::writeString(file, "Base", "PrimaryDistinctId", state.primaryDistinctId);
-    platform::profile::writeString(file, "Base", "UserId", state.userId);
+        base.emplace_back("PrimaryDistinctId", state.primaryDistinctId);
+    base.emplace_back("UserId", state.userId);
     if (traits.vipLevelInIdentity)
-        platform::profile::writeString(file, "Base", "UserVipLevel",
-                                       std::to_string(state.userVipLevel));
-    platform::profile::writeString(file, "Base", "URL", state.url);
-    platform::profile::writeString(file, "Base", "isLogined", state.isLogined ? "OK" : "NG");
+        base.emplace_back("UserVipLevel", std::to_string(state.userVipLevel));
+    base.emplace_back("URL", state.url);
+    base.emplace_back("isLogined", state.isLogined ? "OK" : "NG");
+    platform::profile::writeStrings(file, "Base", base);
     if (!traits.downloaderMode && !state.location.ip.empty()) {
-        platform::profile::writeString(file, "Local", "AssistIP", state.location.ip);
-        platform::profile::writeString(file, "Local", "country", state.location.country);
-        platform::profile::writeString(file, "Local", "countryCode", state.location.countryCode);
-        platform::profile::writeString(file, "Local", "province", state.location.province);
-        platform::profile::writeString(file, "Local", "City", state.location.city);
+        platform::profile::writeStrings(file, "Local",
+                                        {{"AssistIP", state.location.ip},
+                                         {"country", state.location.country},
+                                         {"countryCode", state.location.countryCode},
+                                         {"province", state.location.province},
+                                         {"City", state.location.city}});
     }
 }
 

@@ -30,6 +30,10 @@ CDownloadInstaller::~CDownloadInstaller()
     m_uninstallTask.reset();
     m_downloader.reset();
     m_installTask.reset();
+    // Windows deletes no program while it runs, and a package goes on for a while after its
+    // verdict: what the verdict could not delete goes now that the install task has ended.
+    if (m_packageLeftBehind)
+        DeletePackage();
 }
 
 void CDownloadInstaller::SetOptions(std::string downloadUrl, std::string previousInstallPath,
@@ -147,6 +151,7 @@ void CDownloadInstaller::DeletePackage()
     }
     std::error_code error;
     fs::remove(package, error);
+    m_packageLeftBehind = fs::exists(package, error);
 }
 
 CDownloader* CDownloadInstaller::CurrentDownloader()

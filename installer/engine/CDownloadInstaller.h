@@ -7,6 +7,7 @@
 
 #include "Notify.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,8 @@ private:
     std::string m_downloadUrl;
     std::string m_oldUninstallerPath;
     std::string m_installDir;
+    // Set by a worker whose deletion of the package failed, read by the destructor.
+    std::atomic<bool> m_packageLeftBehind{false};
     // Written by Start on the window thread, read by the workers' handlers.
     std::mutex m_mutex;
     std::filesystem::path m_packagePath;

@@ -262,9 +262,9 @@ std::string GetFileMD5(const fs::path& path)
         return {};
     MD5Context context;
     MD5Init(&context);
-    char block[1024];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        MD5Update(&context, reinterpret_cast<const unsigned char*>(block),
+    std::vector<char> block(1 << 16); // a package is hundreds of megabytes: read it in big steps
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+        MD5Update(&context, reinterpret_cast<const unsigned char*>(block.data()),
                   static_cast<std::int32_t>(in.gcount()));
     if (in.bad())
         return {};

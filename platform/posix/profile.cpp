@@ -147,7 +147,12 @@ bool rewrite(const fs::path& file, const std::function<bool(std::string& content
     std::string content;
     if (!readAll(locked.get(), content))
         return false;
+    const std::string original = content;
     if (!edit(content))
+        return true;
+    // A value written again as it stands leaves the file alone: replacing it costs a flush to
+    // the disk, and programs write their whole record at every start.
+    if (content == original)
         return true;
     return replaceFile(target, locked.get(), content);
 }

@@ -73,6 +73,23 @@ struct ShareService
     int uploads = 0;
     std::function<loopback::Reply(const loopback::Request&, int chunk, int chunks)> fault;
 
+    // The server's thread fills these: the test reads and sets them under the same lock.
+    std::string assembledFor(const std::string& tag)
+    {
+        std::lock_guard lock(mutex);
+        return assembled.at(tag);
+    }
+    int uploadCount()
+    {
+        std::lock_guard lock(mutex);
+        return uploads;
+    }
+    void setFault(decltype(fault) newFault)
+    {
+        std::lock_guard lock(mutex);
+        fault = std::move(newFault);
+    }
+
     loopback::Reply handle(const loopback::Request& request)
     {
         std::lock_guard lock(mutex);
@@ -169,9 +186,10 @@ TEST_F(ShareDialogTest, AThreeChunkUploadIsPutTogetherByteForByte)
     const QByteArray bytes = content(2 * ShareFile::kChunkSize + 12345);
     prepare(bytes);
     ShareFile dialog(filePath(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 20000));
+    // Megabytes through the loopback service: a loaded machine needs a while.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 45000));
     ASSERT_EQ(server.requests().size(), 3u);
-    EXPECT_EQ(service.assembled.at("tag1"), bytes.toStdString());
+    EXPECT_EQ(service.assembledFor("tag1"), bytes.toStdString());
     const loopback::Request first = server.requests().at(0);
     EXPECT_EQ(first.method, "POST");
     EXPECT_EQ(first.header("Content-Type"), "application/json");
@@ -191,7 +209,7 @@ TEST_F(ShareDialogTest, AServiceBelowAPathOfItsOwnIsAnswered)
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     prepare(content(1000), "/cad/share");
     ShareFile dialog(filePath(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 45000));
     EXPECT_EQ(dialog.findChild<QLineEdit*>("filelink")->text(), "https://s.example/f/tag1");
 }
 
@@ -201,7 +219,7 @@ TEST_F(ShareDialogTest, ACutInTheMiddleFailsAndARetryStartsOverFromTheFirstChunk
     const QByteArray bytes = content(2 * ShareFile::kChunkSize + 99);
     prepare(bytes);
     bool cut = false;
-    service.fault = [&cut](const loopback::Request&, int chunk, int) {
+    service.setFault([&cut](const loopback::Request&, int chunk, int) {
         loopback::Reply reply;
         reply.status = 0; // no fault
         if (chunk == 1 && !cut) {
@@ -211,14 +229,14 @@ TEST_F(ShareDialogTest, ACutInTheMiddleFailsAndARetryStartsOverFromTheFirstChunk
             reply.cutAfter = 10;
         }
         return reply;
-    };
+    });
     ShareFile dialog(filePath(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failedPanelShown(dialog); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedPanelShown(dialog); }, 45000));
     QTest::mouseClick(dialog.findChild<QPushButton*>("uploadbt"), Qt::LeftButton);
     EXPECT_FALSE(failedPanelShown(dialog));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 20000));
-    EXPECT_EQ(service.uploads, 2);
-    EXPECT_EQ(service.assembled.at("tag2"), bytes.toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 45000));
+    EXPECT_EQ(service.uploadCount(), 2);
+    EXPECT_EQ(service.assembledFor("tag2"), bytes.toStdString());
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 5u); // 0, 1 (cut), then 0, 1, 2
     EXPECT_EQ(requests.at(2).param("chunk"), "0");
@@ -244,11 +262,11 @@ TEST_F(ShareDialogTest, FailuresShowTheFailedPanel)
     };
     for (const Case& c : cases) {
         prepare(c.file);
-        service.fault = [&c](const loopback::Request&, int, int) {
+        service.setFault([&c](const loopback::Request&, int, int) {
             loopback::Reply reply = ShareService::json(c.answer);
             reply.status = c.answer.empty() ? 0 : c.status;
             return reply;
-        };
+        });
         ShareFile dialog(filePath(), nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return failedPanelShown(dialog); }, 5000)) << c.what;
         EXPECT_FALSE(donePanelShown(dialog)) << c.what;

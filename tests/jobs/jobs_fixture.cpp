@@ -16,18 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_THREAD__)
-// Qt's libraries are not built for the thread checker, and their mutexes are futexes it cannot
-// see: hand-overs inside Qt (thread pools, QThread::wait) would read as races. Only reports
-// wholly inside Qt's own libraries are silenced.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "called_from_lib:libQt5Core.so.5\ncalled_from_lib:libQt5Gui.so.5\n"
-           "called_from_lib:libQt5Widgets.so.5\ncalled_from_lib:libglib-2.0.so.0\n"
-           "called_from_lib:libQt5DBus.so.5\ncalled_from_lib:libQt5Network.so.5\n";
-}
-#endif
-
 namespace fixture {
 
 QString program(const QString& relative)

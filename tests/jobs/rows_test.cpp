@@ -390,3 +390,34 @@ TEST(Rows, LayerRecordsBecomeTheLayerText)
         EXPECT_EQ(row.layerText(), c.layers);
     }
 }
+
+TEST(Rows, ALongBatchStartsRowByRowAndEachRowOnce)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    ConvertSettings().setText(ConvertText::OutputPath, program("out"));
+    fixture::installConverter("tools/plotweaver.exe",
+                              "waitfile " + program("go") + ";output $2 3;exit 0");
+    fixture::resetArgumentRecords();
+    QWidget window;
+    filelistwindow list(8, &window);
+    QStringList sources;
+    for (int i = 0; i < 200; ++i)
+        sources << fixture::writeSource(QString("in/p%1.dwg").arg(i));
+    list.addFiles(sources);
+
+    list.on_beginconvert_clicked();
+    // Rows that wait for their turn count as running; the last ones are still waiting.
+    for (int i = 0; i < list.rowCount(); ++i)
+        ASSERT_TRUE(list.progressAt(i)->isRunning()) << i;
+    list.delete_row(199);
+    ProgressWindow* waiting = list.progressAt(198);
+    if (buttonShown(waiting, "beginbt"))
+        click(waiting, "beginbt"); // started by hand before its turn: it must not start twice
+
+    scratch::writeProgramFile("go", "");
+    ASSERT_TRUE(fixture::waitUntilIdle(list, 120000));
+    ASSERT_EQ(list.rowCount(), 199);
+    for (int i = 0; i < list.rowCount(); ++i)
+        EXPECT_EQ(list.progressAt(i)->statusText(), "100%") << i;
+    EXPECT_EQ(fixture::recordedArguments("plotweaver.exe").size(), 199u);
+}

@@ -21,6 +21,7 @@
 
 #include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cwchar>
 #include <fstream>
 #include <iterator>
@@ -303,14 +304,25 @@ TEST(ContractProcesses, FindsARunningProgramByItsFileName)
 
 TEST(ContractProcesses, CrashFilterReportsOnceAndTheProcessStillDies)
 {
+#if defined(__SANITIZE_THREAD__)
+    // A crash filter writes its report with ordinary file calls, which are not safe in a
+    // signal handler; the thread sanitizer stops the child at the first of them.
+    GTEST_SKIP() << "the thread sanitizer ends a crashing child before its filter reports";
+#endif
     ScratchFolder folder;
     const fs::path program = copyOfThisProgram(folder);
     const ChildResult crashed = run(platform::quoteArgument(program.u8string()) +
                                     " --gtest_also_run_disabled_tests"
                                     " --gtest_filter=DISABLED_ContractChild.Crashes");
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own fault handler runs after the filter and ends the process with its
+    // report and an error exit instead of the signal.
+    EXPECT_FALSE(crashed.exit.normal && crashed.exit.code == 0);
+#else
     EXPECT_FALSE(crashed.exit.normal);
+#endif
     const std::string report = readBytes(folder / "crash report.txt");
-    EXPECT_FALSE(report.empty());
+    EXPECT_FALSE(report.empty()) << crashed.output;
     EXPECT_EQ(report.find('\n'), report.size() - 1) << report; // exactly one line
 }
 
@@ -326,8 +338,11 @@ TEST(DISABLED_ContractChild, Crashes)
     platform::crash::setFilter([](const char* fault) {
         std::ofstream(report, std::ios::binary | std::ios::app) << fault << '\n';
     });
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    // An address in the first page, which no process may touch. It is not null, so that the
+    // undefined-behaviour checker of a sanitizer build lets the store reach the processor.
+    // Read back from a volatile, so that no compiler sees the address as a constant.
+    volatile std::uintptr_t firstPage = 16;
+    *reinterpret_cast<volatile int*>(firstPage) = 1;
 }
 
 TEST(ContractFiles, DownloadOfAFileAddressReplacesTheTargetWhole)

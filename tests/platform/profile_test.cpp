@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +132,23 @@ TEST_F(ProfileTest, CreatesFileAndKeepsLineEndingsAndPermissions)
     // No temporary is left beside the file.
     EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()),
               1);
+}
+
+TEST_F(ProfileTest, AValueWrittenAsItStandsLeavesTheFileAlone)
+{
+    put("[Base]\r\nDistinctId=abc\r\n");
+    const auto inode = [this] {
+        struct stat info
+        {};
+        EXPECT_EQ(::stat(file().c_str(), &info), 0);
+        return info.st_ino;
+    };
+    const auto before = inode();
+    ASSERT_TRUE(writeString(file(), "Base", "DistinctId", "abc"));
+    EXPECT_EQ(inode(), before); // not replaced
+    ASSERT_TRUE(writeString(file(), "Base", "DistinctId", "abd"));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(contents(), "[Base]\r\nDistinctId=abd\r\n");
 }
 
 TEST_F(ProfileTest, RefusesWhatWouldBreakTheLineStructure)

@@ -20,15 +20,6 @@ using runner::PollMode;
 using runner::TaskEvent;
 using runner::TaskResult;
 
-#if defined(__SANITIZE_THREAD__)
-// Qt's own mutexes are futexes that the thread checker cannot see, so it takes the hand-over
-// inside QThread::wait for a race. Only races wholly inside Qt are silenced.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "called_from_lib:libQt5Core.so.5\n";
-}
-#endif
-
 namespace {
 
 void writeFile(const QString& path, const QByteArray& data)

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMovie>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -419,3 +420,23 @@ TEST(MainWindow, FirstRunGuidePlaysBehindADarkVeil)
 }
 
 } // namespace
+
+TEST(MainWindow, SideBarAnimationsPlayOnlyWhileTheirLabelsShow)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    auto window = openWindow();
+    for (const char* name : {"installgif", "cadviewergif", "installfonts"}) {
+        SCOPED_TRACE(name);
+        auto* label = child<QLabel>(window.get(), name);
+        ASSERT_NE(label->movie(), nullptr);
+        EXPECT_EQ(label->movie()->state(), QMovie::Paused);
+        label->show();
+        EXPECT_EQ(label->movie()->state(), QMovie::Running);
+        window->hide();
+        EXPECT_EQ(label->movie()->state(), QMovie::Paused);
+        window->show();
+        EXPECT_EQ(label->movie()->state(), QMovie::Running);
+        label->hide();
+        EXPECT_EQ(label->movie()->state(), QMovie::Paused);
+    }
+}

@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <deque>
 #include <memory>
 
 namespace Ui {
@@ -89,12 +91,14 @@ private:
         HandedOver
     };
     void add(const QStringList& files, Addition addition);
-    void addRow(const QString& path, Addition addition);
+    // Fills the empty row `row` with the cells of `path`.
+    void addRow(int row, const QString& path, Addition addition);
     void removeRow(int row);
     void showEmptyOverlay(bool empty);
     void showMessage(const QString& text, bool connectLogin);
     QString startFolder() const;
     void reportListClick(const char* name) const;
+    void startQueuedRows();
 
     std::unique_ptr<Ui::filelistwindow> ui;
     int kind;
@@ -109,4 +113,8 @@ private:
     ShadowWindow* shadowWindow = nullptr;
     QPointer<MessageWindow> messageWindow;
     std::unique_ptr<PageShow> previewWindow; // at most one preview per list
+    // The rows of a batch that wait for their converter's start, and the options they take.
+    std::deque<QPointer<ProgressWindow>> queuedRows;
+    QStringList queuedOptions;
+    QTimer rowStarter;
 };

@@ -33,6 +33,10 @@ public:
     int row() const { return rowIndex; }
     void placeWidgets(int width, int y);
     void startBatch(const QStringList& options);
+    // A batch start in two steps: the row is queued (false when it runs or waits already),
+    // and it starts when the list gets to it. A queued row counts as running.
+    bool queueBatch();
+    void startQueuedBatch(const QStringList& options);
 
     int conversionKind() const { return kind; }
     QString layerText() const { return layers; }
@@ -86,5 +90,6 @@ private:
     QString targetExt = QStringLiteral("dwg");
     int kind = 1;
     int rowIndex = 0;
+    bool batchQueued = false;
     filelistwindow* fileList = nullptr;
 };

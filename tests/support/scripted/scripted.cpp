@@ -259,7 +259,12 @@ fs::path argumentRecord(const fs::path& named, const std::string& program)
     for (;;) {
         fs::path candidate = named / (program + "." + std::to_string(random()) + ".args");
         // Opening for writing without replacing keeps two runs from sharing a file.
-        if (std::FILE* file = std::fopen(candidate.c_str(), "wx")) {
+#ifdef _WIN32
+        std::FILE* file = _wfopen(candidate.c_str(), L"wx");
+#else
+        std::FILE* file = std::fopen(candidate.c_str(), "wx");
+#endif
+        if (file) {
             std::fclose(file);
             return candidate;
         }
@@ -276,9 +281,7 @@ std::string readWhole(const fs::path& path)
     return text.str();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     const char* lifetime = std::getenv("SCRIPTED_LIFETIME_MS");
@@ -305,3 +308,25 @@ int main(int argc, char** argv)
     }
     return Script(std::move(args)).run(script);
 }
+
+} // namespace
+
+#ifdef _WIN32
+// Windows hands a program its arguments in UTF-16; the script works in UTF-8.
+int wmain(int argc, wchar_t** wideArguments)
+{
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(fs::path(wideArguments[i]).u8string());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return run(argc, argv.data());
+}
+#else
+int main(int argc, char** argv)
+{
+    return run(argc, argv);
+}
+#endif

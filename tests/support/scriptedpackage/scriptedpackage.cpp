@@ -1,7 +1,7 @@
 // A program that plays the setup package, the uninstaller of an earlier installation or the
 // installed program, as its file name says:
 //
-//   "Plotwise"               appends its arguments to $SCRIPTED_STARTED_FILE and exits 0,
+//   "Plotwise" (.exe)        appends its arguments to $SCRIPTED_STARTED_FILE and exits 0,
 //                            after $SCRIPTED_LINGER_MS milliseconds when that is set;
 //   "Ml..._un_asa.exe"       runs the script in $SCRIPTED_UNINSTALLER_SCRIPT;
 //   any other name           runs the script in $SCRIPTED_PACKAGE_SCRIPT.
@@ -30,9 +30,30 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
+
+#ifdef _WIN32
+const std::string kProgramName = "Plotwise.exe";
+#else
+const std::string kProgramName = "Plotwise";
+#endif
+
+fs::path ownProgram()
+{
+#ifdef _WIN32
+    std::wstring path(32768, L'\0');
+    path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return path;
+#else
+    return fs::canonical("/proc/self/exe");
+#endif
+}
 
 std::string unescape(const std::string& text)
 {
@@ -83,16 +104,16 @@ int runScript(const char* scriptVariable, const std::vector<std::string>& argume
             for (const std::string& argument : arguments)
                 out << argument << '\n';
         } else if (command == "install") {
-            const fs::path folder = argumentValue(arguments, "-instdir=");
+            const fs::path folder = fs::u8path(argumentValue(arguments, "-instdir="));
             fs::create_directories(folder);
-            const fs::path self = fs::canonical("/proc/self/exe");
-            fs::copy_file(self, folder / "Plotwise", fs::copy_options::overwrite_existing);
+            const fs::path self = ownProgram();
+            fs::copy_file(self, folder / kProgramName, fs::copy_options::overwrite_existing);
             fs::copy_file(self, folder / "uninst.ep", fs::copy_options::overwrite_existing);
         } else if (command == "reportpaths") {
-            const fs::path folder = argumentValue(arguments, "-instdir=");
-            std::cout << "InstPath=" << folder.string() << "\n"
-                      << "ExePath=" << (folder / "Plotwise").string() << "\n"
-                      << "UninstEp=" << (folder / "uninst.ep").string() << "\n"
+            const fs::path folder = fs::u8path(argumentValue(arguments, "-instdir="));
+            std::cout << "InstPath=" << folder.u8string() << "\n"
+                      << "ExePath=" << (folder / kProgramName).u8string() << "\n"
+                      << "UninstEp=" << (folder / "uninst.ep").u8string() << "\n"
                       << std::flush;
         } else if (command == "exit") {
             return std::stoi(rest);
@@ -104,13 +125,11 @@ int runScript(const char* scriptVariable, const std::vector<std::string>& argume
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const std::string name = fs::path(argv[0]).filename().string();
-    if (name == "Plotwise") {
+    const std::string name = fs::u8path(argv[0]).filename().u8string();
+    if (name == kProgramName) {
         if (const char* started = std::getenv("SCRIPTED_STARTED_FILE")) {
             std::ofstream out(started, std::ios::app);
             out << "started";
@@ -129,3 +148,25 @@ int main(int argc, char** argv)
         return runScript("SCRIPTED_UNINSTALLER_SCRIPT", arguments);
     return runScript("SCRIPTED_PACKAGE_SCRIPT", arguments);
 }
+
+} // namespace
+
+#ifdef _WIN32
+// Windows hands a program its arguments in UTF-16; the scripts work in UTF-8.
+int wmain(int argc, wchar_t** wideArguments)
+{
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(fs::path(wideArguments[i]).u8string());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return run(argc, argv.data());
+}
+#else
+int main(int argc, char** argv)
+{
+    return run(argc, argv);
+}
+#endif
