@@ -3,6 +3,7 @@
 #include "common/servicedefaults.h"
 
 #include "platform/folders.h"
+#include "platform/pathtext.h"
 #include "platform/profile.h"
 
 #include <algorithm>
@@ -317,7 +318,7 @@ std::vector<std::filesystem::path> ServiceSettings::publisherCertificates() cons
             name.remove_suffix(1);
         if (name.empty())
             continue;
-        std::filesystem::path file{std::string(name)};
+        const std::filesystem::path file = platform::pathtext::fromUtf8(name);
         files.push_back(file.is_absolute() ? file : platform::folders::executableDir() / file);
     }
     return files;

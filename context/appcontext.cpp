@@ -3,6 +3,7 @@
 #include "analytics/tracker.h"
 #include "common/installrecord.h"
 #include "platform/clock.h"
+#include "platform/pathtext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +45,8 @@ AppContext::AppContext()
     ensureFolder(programDir + QStringLiteral("/output"));
 
     appVersion = QString::fromLatin1(kVersion);
-    const InstallRecord record = InstallRecord::inFolder(programDir.toStdString());
+    const InstallRecord record =
+        InstallRecord::inFolder(platform::pathtext::fromUtf8(programDir.toStdString()));
     setupName = QString::fromStdString(record.setupName());
     if (setupName.isEmpty())
         setupName = QString::fromLatin1(kDefaultSetupName);

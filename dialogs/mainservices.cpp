@@ -6,6 +6,7 @@
 #include "context/configfile.h"
 #include "context/language.h"
 #include "platform/childprocess.h"
+#include "platform/pathtext.h"
 #include "platform/registry.h"
 #include "platform/shellopen.h"
 #include "runner/jobstatusthread.h"
@@ -22,7 +23,7 @@ constexpr int kUpdatePackMode = 7;
 
 std::filesystem::path toPath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return platform::pathtext::fromUtf8(path.toStdString());
 }
 
 void stopThread(JobStatusThread* thread)

@@ -8,6 +8,7 @@
 #include "context/appcontext.h"
 #include "context/configfile.h"
 #include "platform/childprocess.h"
+#include "platform/pathtext.h"
 #include "platform/shellopen.h"
 
 #include <QBitmap>
@@ -196,7 +197,8 @@ void UpdateW::downloadFinished(const DownloadResult& result)
     }
     showProgress(65);
     ui->downloadinfo->setText(tr("正在安装软件，请稍后..."));
-    const std::filesystem::path program(QFile::encodeName(setupProgramPath()).toStdString());
+    const std::filesystem::path program =
+        platform::pathtext::fromUtf8(setupProgramPath().toStdString());
     platform::setExecutable(program);
     platform::shell::runProgram(program, {}, program.parent_path(), /*elevated=*/true);
 }

@@ -1,6 +1,7 @@
 #include "convertsettings.h"
 
 #include "platform/folders.h"
+#include "platform/pathtext.h"
 #include "platform/protect.h"
 
 #include <QCoreApplication>
@@ -167,7 +168,7 @@ QVariant readValue(const QString& path, const QString& groupAndKey)
 QString desktopFolder()
 {
     const auto desktop = platform::folders::known(platform::folders::Known::Desktop);
-    return QDir::fromNativeSeparators(QString::fromStdString(desktop.string()))
+    return QDir::fromNativeSeparators(QString::fromStdString(platform::pathtext::toUtf8(desktop)))
         .replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 

@@ -1,5 +1,7 @@
 #include "native_track_logger.h"
 
+#include <platform/pathtext.h>
+
 #include <filesystem>
 
 namespace corvex::sensors {
@@ -58,10 +60,11 @@ void NativeTrackLogger::open(const std::string& path)
     closeLocked();
     m_cursor = 0;
     m_readOffset = 0;
+    const auto file = platform::pathtext::fromUtf8(path);
     std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored))
-        std::ofstream create(path, std::ios::binary);
-    m_file.open(path, std::ios::in | std::ios::out | std::ios::app);
+    if (!std::filesystem::exists(file, ignored))
+        std::ofstream create(file, std::ios::binary);
+    m_file.open(file, std::ios::in | std::ios::out | std::ios::app);
     if (m_file.is_open())
         m_file.clear();
     m_path = path;
@@ -168,7 +171,8 @@ void NativeTrackLogger::clear()
     }
     m_cursor = -1;
     m_readOffset = 0;
-    std::ofstream truncate(m_path, std::ios::binary | std::ios::trunc);
+    std::ofstream truncate(platform::pathtext::fromUtf8(m_path),
+                           std::ios::binary | std::ios::trunc);
     truncate << '\n';
 }
 

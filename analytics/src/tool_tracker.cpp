@@ -10,6 +10,7 @@
 #include "tracker_impl.h"
 
 #include <platform/calendar.h>
+#include <platform/pathtext.h>
 #include <platform/profile.h>
 #include <platform/screen.h>
 
@@ -63,7 +64,7 @@ public:
 
         const TrackerFiles files = chooseTrackerFiles(m_appName, traits);
         m_dataDir = files.dataDir;
-        m_iniPath = files.iniPath;
+        m_iniPath = platform::pathtext::fromUtf8(files.iniPath);
         if (m_serverUrl.empty())
             m_serverUrl = defaultCollectorUrl(strict);
 
@@ -331,7 +332,7 @@ private:
     std::string m_logPath;
     std::string m_serverUrl;
     std::string m_dataDir;
-    std::string m_iniPath;
+    std::filesystem::path m_iniPath;
     std::string m_distinctId;
     std::string m_userId;
     std::string m_url;

@@ -1,9 +1,10 @@
 // Where the tracker keeps its files, and the collector it sends to by default.
 #include "tracker_impl.h"
 
+#include <common/installrecord.h>
 #include <common/servicesettings.h>
 #include <platform/folders.h>
-#include <platform/profile.h>
+#include <platform/pathtext.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,11 +28,12 @@ std::string nativeSeparators(std::string path)
 
 bool makeDirectories(const std::string& path)
 {
+    const auto folder = platform::pathtext::fromUtf8(nativeSeparators(path));
     std::error_code error;
-    if (std::filesystem::exists(path, error))
+    if (std::filesystem::exists(folder, error))
         return true;
-    std::filesystem::create_directories(nativeSeparators(path), error);
-    return std::filesystem::is_directory(nativeSeparators(path), error);
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
 }
 
 std::string defaultCollectorUrl(bool strict)
@@ -44,16 +46,15 @@ std::string defaultCollectorUrl(bool strict)
 TrackerFiles chooseTrackerFiles(const std::string& appName, const EditionTraits& traits)
 {
     TrackerFiles files;
-    // The installation may name the identity file in Set.ini beside the program; the path
-    // is read whole, however long.
+    // The installation may name the identity file in Set.ini beside the program (in the
+    // code page that the installer writes it in); the path is read whole, however long.
     const auto programDir = platform::folders::executableDir();
     for (const char* name : {"Set.ini", "set.ini"}) {
         const auto setIni = programDir / name;
         std::error_code error;
         if (!std::filesystem::exists(setIni, error))
             continue;
-        if (auto named = platform::profile::readString(setIni, "Install", "ZOZazurerIreravizaIni"))
-            files.iniPath = nativeSeparators(*named);
+        files.iniPath = nativeSeparators(InstallRecord(setIni).analyticsFile());
         break;
     }
 
@@ -64,7 +65,7 @@ TrackerFiles chooseTrackerFiles(const std::string& appName, const EditionTraits&
                              version.minor >= traits.dataFolderMinMinor);
         const auto base = platform::folders::known(recent ? platform::folders::Known::LocalAppData
                                                           : platform::folders::Known::Documents);
-        std::string dir = base.string() + separator + "CXLocal" + separator;
+        std::string dir = platform::pathtext::toUtf8(base) + separator + "CXLocal" + separator;
         makeDirectories(dir);
         dir += appName + separator;
         makeDirectories(dir);

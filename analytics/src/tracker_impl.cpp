@@ -4,6 +4,7 @@
 #include "raise.h"
 #include "user_profile.h"
 
+#include <platform/pathtext.h>
 #include <platform/profile.h>
 #include <platform/screen.h>
 
@@ -23,7 +24,7 @@ constexpr std::size_t identityValueLimit = 127;
 
 std::string readIdentity(const std::string& file, const char* key, std::size_t limit)
 {
-    auto value = platform::profile::readString(file, "Base", key);
+    auto value = platform::profile::readString(platform::pathtext::fromUtf8(file), "Base", key);
     if (!value)
         return {};
     if (limit && value->size() > limit)
@@ -210,7 +211,7 @@ void SensorsTrackerImpl::init(bool strict)
         state.url.clear();
         state.isLogined = false;
         std::error_code error;
-        if (std::filesystem::exists(state.iniPath, error)) {
+        if (std::filesystem::exists(platform::pathtext::fromUtf8(state.iniPath), error)) {
             state.distinctId = readIdentity(state.iniPath, "DistinctId", identityValueLimit);
             if (traits.primaryDistinctId) {
                 state.primaryDistinctId =
@@ -317,7 +318,7 @@ void SensorsTrackerImpl::init(bool strict)
     if (traits.fullSuperProperties)
         registerLocale();
 
-    platform::profile::writeStrings(state.iniPath, "UninstallInfo",
+    platform::profile::writeStrings(platform::pathtext::fromUtf8(state.iniPath), "UninstallInfo",
                                     {{"AppStore", state.appStore},
                                      {"AppName", state.appName},
                                      {"AppVersion", state.appVersion}});
@@ -374,6 +375,7 @@ void SensorsTrackerImpl::saveIdentity()
     if (!traits.downloaderMode)
         copyLocation(state);
     std::lock_guard lock(state.identityMutex);
+    const auto file = platform::pathtext::fromUtf8(state.iniPath);
     // One rewrite per section: a process killed half-way leaves the old identity or the
     // new one, never a new distinct id beside the old user.
     std::vector<std::pair<std::string, std::string>> base{{"DistinctId", state.distinctId}};
@@ -384,9 +386,9 @@ void SensorsTrackerImpl::saveIdentity()
         base.emplace_back("UserVipLevel", std::to_string(state.userVipLevel));
     base.emplace_back("URL", state.url);
     base.emplace_back("isLogined", state.isLogined ? "OK" : "NG");
-    platform::profile::writeStrings(state.iniPath, "Base", base);
+    platform::profile::writeStrings(file, "Base", base);
     if (!traits.downloaderMode && !state.location.ip.empty()) {
-        platform::profile::writeStrings(state.iniPath, "Local",
+        platform::profile::writeStrings(file, "Local",
                                         {{"AssistIP", state.location.ip},
                                          {"country", state.location.country},
                                          {"countryCode", state.location.countryCode},

@@ -8,6 +8,8 @@
 #include "InstallerConfig.h"
 #include "Utils.h"
 
+#include <platform/pathtext.h>
+
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -50,7 +52,8 @@ void CDownloadInstaller::SetOptions(std::string downloadUrl, std::string previou
 
 fs::path CDownloadInstaller::GetPackagePath() const
 {
-    return fs::u8path(m_installDir) / PackageFileName();
+    return platform::pathtext::fromUtf8(m_installDir) /
+           platform::pathtext::fromUtf8(PackageFileName());
 }
 
 std::string CDownloadInstaller::PackageFileName()
@@ -65,13 +68,13 @@ std::string CDownloadInstaller::UninstallerCopyName()
 
 fs::path CDownloadInstaller::GetOldInstallDir() const
 {
-    return fs::u8path(m_oldUninstallerPath).parent_path();
+    return platform::pathtext::fromUtf8(m_oldUninstallerPath).parent_path();
 }
 
 fs::path CDownloadInstaller::GetUninstallerCopyPath() const
 {
     const fs::path temp = Utils::GetTempDir();
-    return temp.empty() ? fs::path() : temp / UninstallerCopyName();
+    return temp.empty() ? fs::path() : temp / platform::pathtext::fromUtf8(UninstallerCopyName());
 }
 
 void CDownloadInstaller::Start()
@@ -121,17 +124,18 @@ void CDownloadInstaller::Start()
                               m_authorizationact);
 
     std::error_code error;
-    if (!m_oldUninstallerPath.empty() && fs::exists(fs::u8path(m_oldUninstallerPath), error)) {
+    if (!m_oldUninstallerPath.empty() &&
+        fs::exists(platform::pathtext::fromUtf8(m_oldUninstallerPath), error)) {
         const fs::path copy = GetUninstallerCopyPath();
         if (!copy.empty())
-            fs::copy_file(fs::u8path(m_oldUninstallerPath), copy,
+            fs::copy_file(platform::pathtext::fromUtf8(m_oldUninstallerPath), copy,
                           fs::copy_options::overwrite_existing, error);
         m_uninstallTask.reset();
         m_uninstallTask = std::make_unique<CUninstallTask>(
             [this](int code, double value, const std::string& text) {
                 OnUninstallNotify(code, value, text);
             },
-            copy, GetOldInstallDir().string());
+            copy, platform::pathtext::toUtf8(GetOldInstallDir()));
         m_uninstallTask->Start();
         return;
     }
@@ -166,7 +170,7 @@ void CDownloadInstaller::OnDownloadNotify(int code, double value, const std::str
             std::lock_guard<std::mutex> lock(m_mutex);
             folder = m_activeInstallDir;
         }
-        Utils::CreateDirectories(folder);
+        Utils::CreateDirectories(platform::pathtext::fromUtf8(folder));
         Utils::DebugLog("CDownloadInstaller::OnDownloadNotify", __LINE__, "DL_CODE_START");
         break;
     }

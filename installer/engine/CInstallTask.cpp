@@ -2,6 +2,8 @@
 
 #include "InstallerConfig.h"
 
+#include <platform/pathtext.h>
+
 #include <cstdio>
 
 using PackageOutput::Key;
@@ -32,7 +34,7 @@ void CInstallTask::SetOptions(std::filesystem::path packagePath, std::string ins
 std::string CInstallTask::BuildCommandLine() const
 {
     const auto flag = [](bool on) { return on ? "true" : "false"; };
-    std::string line = "\"" + m_packagePath.string() + "\"";
+    std::string line = "\"" + platform::pathtext::toUtf8(m_packagePath) + "\"";
     line += " /S -console=show -version=1.0.0";
     line += std::string(" -adminact=") + flag(m_adminact);
     line += std::string(" -authorizationact=") + flag(m_authorizationact);

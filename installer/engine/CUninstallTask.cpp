@@ -1,5 +1,7 @@
 #include "CUninstallTask.h"
 
+#include <platform/pathtext.h>
+
 #include <system_error>
 
 using PackageOutput::Key;
@@ -20,7 +22,7 @@ std::string CUninstallTask::BuildCommandLine() const
 {
     std::string user;
     const bool accountIsAdmin = Utils::GetConsoleUserName(user) && Utils::IsConsoleUserAdmin(user);
-    std::string line = "\"" + m_uninstallerPath.string() + "\" /S";
+    std::string line = "\"" + platform::pathtext::toUtf8(m_uninstallerPath) + "\" /S";
     line += std::string(" -adminact=") + (accountIsAdmin ? "true" : "false");
     line += std::string(" -authorizationact=") + (Utils::IsProcessAdmin() ? "true" : "false");
     line += " -console=show";

@@ -1,5 +1,6 @@
 #include "InstallerConfig.h"
 
+#include <platform/pathtext.h>
 #include <platform/profile.h>
 
 #include <system_error>
@@ -54,7 +55,7 @@ void InstallerConfig::InitInstallerConfig(const std::string& builtInUrl,
 
 void InstallerConfig::LoadInstallerConfig(const fs::path& programPath)
 {
-    appStore = programPath.filename().string();
+    appStore = platform::pathtext::toUtf8(programPath.filename());
     const fs::path file = programPath.parent_path() / kConfigFileName;
     std::error_code error;
     if (fs::exists(file, error)) {

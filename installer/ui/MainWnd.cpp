@@ -7,6 +7,7 @@
 #include <common/installrecord.h>
 #include <common/servicesettings.h>
 #include <platform/folders.h>
+#include <platform/pathtext.h>
 #include <platform/processlist.h>
 #include <platform/shellopen.h>
 
@@ -53,7 +54,7 @@ fs::path toPath(const QString& text)
 
 QString joined(const QString& folder, const QString& name)
 {
-    return QString::fromStdString((toPath(folder) / name.toStdString()).string());
+    return QString::fromStdString(platform::pathtext::toUtf8(toPath(folder) / toPath(name)));
 }
 
 bool samePath(const QString& a, const QString& b)
@@ -401,7 +402,7 @@ QString CMainWnd::GetDefaultInstallDir()
         m_accountIsAdmin && m_processIsAdmin
             ? platform::folders::known(platform::folders::Known::RoamingAppData) / "corvex"
             : platform::folders::known(platform::folders::Known::ProgramFiles);
-    return QString::fromStdString((base / kInstallFolderName).string());
+    return QString::fromStdString(platform::pathtext::toUtf8(base / kInstallFolderName));
 }
 
 bool CMainWnd::IsDefaultInstallDir(const QString& folder)

@@ -4,6 +4,7 @@
 #include <common/installrecord.h>
 #include <platform/calendar.h>
 #include <platform/folders.h>
+#include <platform/pathtext.h>
 #include <platform/profile.h>
 #include <platform/shellopen.h>
 
@@ -34,15 +35,16 @@ void CMainWnd::ReadInstallRegistry()
     if (Utils::ReadRegString("UnInstallEp", value))
         m_recordedUninstallEp = QString::fromStdString(value);
     if (m_recordedUninstallEp.isEmpty() && !m_recordedInstallPath.isEmpty())
-        m_recordedUninstallEp =
-            QString::fromStdString((toPath(m_recordedInstallPath) / "uninst.ep").string());
+        m_recordedUninstallEp = QString::fromStdString(
+            platform::pathtext::toUtf8(toPath(m_recordedInstallPath) / "uninst.ep"));
 }
 
 void CMainWnd::WriteInstallRegistry()
 {
     Utils::WriteRegString("InstallPath", m_installDir.toStdString());
     if (m_uninstallEpPath.isEmpty())
-        m_uninstallEpPath = QString::fromStdString((toPath(m_installDir) / "uninst.ep").string());
+        m_uninstallEpPath =
+            QString::fromStdString(platform::pathtext::toUtf8(toPath(m_installDir) / "uninst.ep"));
     std::error_code error;
     if (fs::exists(toPath(m_uninstallEpPath), error))
         Utils::WriteRegString("UnInstallEp", m_uninstallEpPath.toStdString());
@@ -51,20 +53,20 @@ void CMainWnd::WriteInstallRegistry()
 QString CMainWnd::GetAnalyticsDataDir()
 {
     const fs::path base = platform::folders::known(platform::folders::Known::RoamingAppData);
-    return QString::fromStdString((base / "CorvexData" / "MlPlotwise").string());
+    return QString::fromStdString(platform::pathtext::toUtf8(base / "CorvexData" / "MlPlotwise"));
 }
 
 void CMainWnd::WriteSetIni()
 {
     const InstallRecord record = InstallRecord::inFolder(toPath(m_installDir));
-    record.writeInstall(platform::folders::executablePath().filename().string(), "Plotwise",
-                        Utils::NewDeviceId());
+    record.writeInstall(platform::pathtext::toUtf8(platform::folders::executablePath().filename()),
+                        "Plotwise", Utils::NewDeviceId());
 
     const fs::path analytics = toPath(GetAnalyticsDataDir());
     if (!Utils::CreateDirectories(analytics))
         return;
     const fs::path identity = analytics / "ZOZazurerIreraviza.ini";
-    record.writeAnalyticsFile(identity.string());
+    record.writeAnalyticsFile(platform::pathtext::toUtf8(identity));
     const std::time_t now = std::time(nullptr);
     const std::tm local = platform::calendar::localTime(now);
     char stamp[64];

@@ -3,6 +3,7 @@
 #include "transport.h"
 
 #include <platform/filelock.h>
+#include <platform/pathtext.h>
 
 #include <json/json.h>
 
@@ -306,13 +307,14 @@ void Kit::loadStagingOnce()
     if (m_stagingLoaded || m_settings.stagingPath.empty())
         return;
     m_stagingLoaded = true;
+    const auto staging = platform::pathtext::fromUtf8(m_settings.stagingPath);
     // Other processes may share the file: read and empty it under its lock, so that records
     // they append meanwhile are neither lost nor read twice.
-    platform::filelock::FileLock fileLock(m_settings.stagingPath, stagingLockWait);
+    platform::filelock::FileLock fileLock(staging, stagingLockWait);
     if (!fileLock.locked())
         return;
     if (m_queue.size() < m_settings.maxRecords) {
-        std::ifstream in(m_settings.stagingPath, std::ios::binary);
+        std::ifstream in(staging, std::ios::binary);
         const std::string content{std::istreambuf_iterator<char>(in),
                                   std::istreambuf_iterator<char>()};
         std::deque<std::string> loaded = stagedRecords(content);
@@ -321,20 +323,21 @@ void Kit::loadStagingOnce()
             loaded.pop_front();
         m_queue.insert(m_queue.begin(), loaded.begin(), loaded.end());
     }
-    std::ofstream truncate(m_settings.stagingPath, std::ios::binary | std::ios::trunc);
+    std::ofstream truncate(staging, std::ios::binary | std::ios::trunc);
 }
 
 bool Kit::appendToStaging(const std::deque<std::string>& records, std::chrono::milliseconds wait)
 {
     if (m_settings.stagingPath.empty())
         return false;
-    platform::filelock::FileLock fileLock(m_settings.stagingPath, wait);
+    const auto staging = platform::pathtext::fromUtf8(m_settings.stagingPath);
+    platform::filelock::FileLock fileLock(staging, wait);
     if (!fileLock.locked())
         return false;
     std::string text;
     for (const std::string& record : records)
         text += record + '\n';
-    std::ofstream out(m_settings.stagingPath, std::ios::binary | std::ios::app);
+    std::ofstream out(staging, std::ios::binary | std::ios::app);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     return static_cast<bool>(out);
@@ -442,7 +445,9 @@ bool Kit::hasStagedRecords() const
 {
     std::error_code error;
     return !m_settings.stagingPath.empty() &&
-           std::filesystem::file_size(m_settings.stagingPath, error) > 0 && !error;
+           std::filesystem::file_size(platform::pathtext::fromUtf8(m_settings.stagingPath), error) >
+               0 &&
+           !error;
 }
 
 std::size_t Kit::queueSize()
