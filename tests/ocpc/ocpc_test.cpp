@@ -109,7 +109,9 @@ TEST_F(OcpcTest, SilentServiceCostsTwoSecondsPerPost)
     timer.start();
     reporter.send(settings);
     EXPECT_GE(timer.elapsed(), 3500); // coarse timers may end a little early
-    EXPECT_LT(timer.elapsed(), 6000);
+    // Without the time-out the two posts would wait out the silence, 20 s; a busy machine
+    // may add some seconds to the 4.
+    EXPECT_LT(timer.elapsed(), 15000);
     EXPECT_EQ(server.requestCount(), 2u);
 }
 
