@@ -267,7 +267,9 @@ TEST_F(WindowTest, FailedPackageReturnsToTheFirstPageWithItsMessage)
 
 TEST_F(WindowTest, RunningProgramStopsTheInstallationAndClosesTheWindow)
 {
-    // The installed program, still running under the product's name.
+    // The installed program, still running under the product's name. The name is this test's
+    // own, so that the other tests of the window, which run beside it, do not see it running.
+    InstallerConfig::get().appName = "PlotwiseRunning";
     const fs::path running = scratch / InstallerConfig::get().appName;
     writeFile(running, packageBytes(0));
     fs::permissions(running, fs::perms::owner_all);
