@@ -311,6 +311,8 @@ TEST_F(TrackerTest, DeliveryInOrderAfterAnOutageAndARestart)
     task.name = "four";
     tracker().trackTask(task, none);
     tracker().trackUninstall("five", none);
+    // A record that finds another thread sending is sent by that thread, right after.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receivedEvents(server).size() >= 5; }, 10000));
     std::vector<std::string> order;
     for (const Json::Value& event : receivedEvents(server))
         order.push_back(event["properties"].isMember("cx_task_name")
