@@ -42,6 +42,9 @@ protected:
     // What the first instance's hand-off thread does: an empty block of 1024 bytes.
     void createBlock()
     {
+        // A block that a killed program left under the same system key (the key comes from a
+        // file's inode, and a fresh temporary folder may reuse one) goes first, as at a start.
+        handoff::discardStaleBlock();
         m_block.setKey(QString::fromLatin1(handoff::kBlockKey));
         ASSERT_TRUE(m_block.create(handoff::kBlockSize)) << m_block.errorString().toStdString();
         std::memset(m_block.data(), 0, handoff::kBlockSize);
