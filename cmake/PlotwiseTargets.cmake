@@ -8,6 +8,21 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic -Werror)
 
+# Debug information is kept compressed: every test links the whole stack statically, and
+# uncompressed it makes a sanitizer build several times the size of the program itself.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32)
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS -gz)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -gz)
+  check_cxx_source_compiles("int main() { return 0; }" PLOTWISE_HAVE_COMPRESSED_DEBUG)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(PLOTWISE_HAVE_COMPRESSED_DEBUG)
+    add_compile_options(-gz)
+    add_link_options(-gz)
+  endif()
+endif()
+
 set(PLOTWISE_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread")
 if(PLOTWISE_SANITIZE)
   add_compile_options(-fsanitize=${PLOTWISE_SANITIZE} -fno-omit-frame-pointer)
