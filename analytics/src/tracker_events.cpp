@@ -220,10 +220,7 @@ void SensorsTrackerImpl::trackClick(const CxEventClick& click, const CxContextPr
     if (click.bannerIndex)
         set.setInteger("cx_banner_index", *click.bannerIndex);
     set.setBool("$is_first_time", true);
-    applyContext(set, context, CxEvent::Click, *m_state->traits);
-    if (kit())
-        kit()->track("CxEventClick", set);
-    logEvent(ClickLabel, set);
+    recordEvent(set, context, CxEvent::Click, "CxEventClick", ClickLabel);
     ++m_state->pendingCount;
     flushPending(false);
 }
@@ -238,10 +235,7 @@ void SensorsTrackerImpl::trackView(const CxEventView& view, const CxContextPrope
     setText(set, "cx_title", view.title);
     setText(set, "cx_position", view.position);
     set.setBool("$is_first_time", true);
-    applyContext(set, context, CxEvent::View, *m_state->traits);
-    if (kit())
-        kit()->track("CxEventView", set);
-    logEvent(ViewLabel, set);
+    recordEvent(set, context, CxEvent::View, "CxEventView", ViewLabel);
     ++m_state->pendingCount;
     flushPending(false);
 }
@@ -256,10 +250,7 @@ void SensorsTrackerImpl::trackCashier(const CxEventCashier& cashier,
     setText(set, "cx_cashier_title", cashier.cashierTitle);
     setText(set, "cx_subitem", cashier.subitem);
     set.setBool("$is_first_time", true);
-    applyContext(set, context, CxEvent::Cashier, *m_state->traits);
-    if (kit())
-        kit()->track("CxEventCashier", set);
-    logEvent(CashierLabel, set);
+    recordEvent(set, context, CxEvent::Cashier, "CxEventCashier", CashierLabel);
     ++m_state->pendingCount;
     flushPending(false);
 }
@@ -281,10 +272,7 @@ void SensorsTrackerImpl::trackShare(const CxEventShare& share, const CxContextPr
     if (result)
         set.setString("cx_result", result);
     set.setBool("$is_first_time", true);
-    applyContext(set, context, CxEvent::Share, *m_state->traits);
-    if (kit())
-        kit()->track("CxEventShare", set);
-    logEvent(ShareLabel, set);
+    recordEvent(set, context, CxEvent::Share, "CxEventShare", ShareLabel);
     ++m_state->pendingCount;
     flushPending(false);
 }
@@ -302,10 +290,7 @@ void SensorsTrackerImpl::trackTask(const CxEventTask& task, const CxContextPrope
     setText(set, "cx_aname", task.aname);
     setText(set, "cx_reason", task.reason);
     set.setBool("$is_first_time", true);
-    applyContext(set, context, CxEvent::Task, *m_state->traits);
-    if (kit())
-        kit()->track("CxEventTask", set);
-    logEvent(TaskLabel, set);
+    recordEvent(set, context, CxEvent::Task, "CxEventTask", TaskLabel);
     flushPending(false);
 }
 
@@ -338,10 +323,7 @@ void SensorsTrackerImpl::trackFile(const CxEventFile& file, const CxContextPrope
     if (file.depth)
         set.setInteger("cx_depth", *file.depth);
     set.setBool("$is_first_time", true);
-    applyContext(set, context, CxEvent::File, *m_state->traits);
-    if (kit())
-        kit()->track("CxEventFile", set);
-    logEvent(FileLabel, set);
+    recordEvent(set, context, CxEvent::File, "CxEventFile", FileLabel);
     ++m_state->pendingCount;
     flushPending(false);
 }
@@ -377,10 +359,7 @@ void SensorsTrackerImpl::trackOrder(const CxEventOrder& order, const CxContextPr
         set.setNumber("cx_cur_paid_amount", order.curPaidAmount);
     setText(set, "cx_cashier_name", order.cashierName);
     setText(set, "cx_cashier_title", order.cashierTitle);
-    applyContext(set, context, CxEvent::Order, *m_state->traits);
-    if (kit())
-        kit()->track("CxEventOrder", set);
-    logEvent(OrderLabel, set);
+    recordEvent(set, context, CxEvent::Order, "CxEventOrder", OrderLabel);
     ++m_state->pendingCount;
     flushPending(false);
 }
@@ -443,10 +422,7 @@ void SensorsTrackerImpl::trackPayment(const CxEventPayment& payment,
         set.setNumber("cx_cur_paid_amount", payment.curPaidAmount);
     setText(set, "cx_cashier_name", payment.cashierName);
     setText(set, "cx_cashier_title", payment.cashierTitle);
-    applyContext(set, context, CxEvent::Payment, *m_state->traits);
-    if (kit())
-        kit()->track("CxEventPayment", set);
-    logEvent(PaymentLabel, set);
+    recordEvent(set, context, CxEvent::Payment, "CxEventPayment", PaymentLabel);
     updatePaymentProfile(payment.paidAmount);
     if (*payment.result == CxResultSuccess) {
         {
@@ -463,10 +439,7 @@ void SensorsTrackerImpl::trackUninstall(const std::string& reason,
 {
     PropertiesNode set;
     setText(set, "cx_uninstall_reason", reason);
-    applyContext(set, context, CxEvent::Uninstall, *m_state->traits);
-    if (kit())
-        kit()->track("CxEventUninstall", set);
-    logEvent(UninstallLabel, set);
+    recordEvent(set, context, CxEvent::Uninstall, "CxEventUninstall", UninstallLabel);
     flushPending(true);
 }
 
@@ -521,10 +494,7 @@ void SensorsTrackerImpl::trackUpdate(const CxEventUpdate& update,
     default:
         break;
     }
-    applyContext(set, context, CxEvent::Update, *m_state->traits);
-    if (kit())
-        kit()->track("CxEventUpdate", set);
-    logEvent(UpdateLabel, set);
+    recordEvent(set, context, CxEvent::Update, "CxEventUpdate", UpdateLabel);
     flushPending(true);
 }
 
@@ -547,10 +517,8 @@ void SensorsTrackerImpl::trackAppOpenNotification(const CxAppOpenNotification& n
     setRawText(set, "$sf_audience_id", notification.audienceId);
     setRawText(set, "$sf_plan_strategy_id", notification.planStrategyId);
     setRawText(set, "$sf_strategy_unit_id", notification.strategyUnitId);
-    applyContext(set, context, CxEvent::AppOpenNotification, *m_state->traits);
-    if (kit())
-        kit()->track("AppOpenNotification", set);
-    logEvent(NotificationLabel, set);
+    recordEvent(set, context, CxEvent::AppOpenNotification, "AppOpenNotification",
+                NotificationLabel);
     flushPending(false);
 }
 

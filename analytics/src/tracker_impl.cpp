@@ -477,6 +477,15 @@ void SensorsTrackerImpl::logEvent(int labelIndex, const PropertiesNode& properti
                     properties.toJson());
 }
 
+void SensorsTrackerImpl::recordEvent(PropertiesNode& properties, const CxContextProperties& context,
+                                     CxEvent kind, const char* eventName, int labelIndex)
+{
+    applyContext(properties, context, kind, *m_state->traits);
+    if (kit())
+        kit()->track(eventName, properties);
+    logEvent(labelIndex, properties);
+}
+
 void SensorsTrackerImpl::flushPending(bool immediate)
 {
     if (immediate) {

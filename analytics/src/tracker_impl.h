@@ -107,6 +107,10 @@ public:
 
 private:
     void logEvent(int labelIndex, const kit::PropertiesNode& properties);
+    // Adds the context to an event's properties, hands them to the kit under `eventName` and
+    // writes them to the event log.
+    void recordEvent(kit::PropertiesNode& properties, const CxContextProperties& context,
+                     CxEvent kind, const char* eventName, int labelIndex);
     void flushPending(bool immediate);
     void updateActivityProfile();
     void updateLaunchProfile();

@@ -101,6 +101,18 @@ void drawContent(QPainter& p, const Toolkit& kit, const Image& image, const QRec
                  textPx, colour, weight, Qt::AlignVCenter | Qt::AlignLeft);
 }
 
+// The icon at the left of a menu entry or side-menu kind, over the image's whole height; its
+// place and size come from the image's "glyphx" and "glyphpx", else from the defaults.
+void drawLeadingGlyph(QPainter& p, const Toolkit& kit, const Image& image, const QColor& colour,
+                      qreal defaultX, qreal defaultPx)
+{
+    const qreal px = numberOption(image, QStringLiteral("glyphpx"), defaultPx);
+    drawGlyph(p, kit, image.glyph,
+              QRectF(numberOption(image, QStringLiteral("glyphx"), defaultX), 0, px,
+                     bounds(image).height()),
+              colour, px);
+}
+
 } // namespace
 
 bool drawButton(QPainter& p, const Toolkit& kit, const Image& image, QString*)
@@ -253,10 +265,7 @@ bool drawMenuItem(QPainter& p, const Toolkit& kit, const Image& image, QString*)
         fillRounded(p, rect, 2, palette::bluePressed);
         glyphColour = Qt::white;
     }
-    const qreal px = numberOption(image, QStringLiteral("glyphpx"), 14);
-    drawGlyph(p, kit, image.glyph,
-              QRectF(numberOption(image, QStringLiteral("glyphx"), 8), 0, px, rect.height()),
-              glyphColour, px);
+    drawLeadingGlyph(p, kit, image, glyphColour, 8, 14);
     return true;
 }
 
@@ -274,10 +283,7 @@ bool drawNav(QPainter& p, const Toolkit& kit, const Image& image, QString*)
         p.fillRect(QRectF(0, 0, 4, rect.height()), palette::blue);
         glyphColour = palette::blue;
     }
-    const qreal px = numberOption(image, QStringLiteral("glyphpx"), 24);
-    drawGlyph(p, kit, image.glyph,
-              QRectF(numberOption(image, QStringLiteral("glyphx"), 24), 0, px, rect.height()),
-              glyphColour, px);
+    drawLeadingGlyph(p, kit, image, glyphColour, 24, 24);
     return true;
 }
 

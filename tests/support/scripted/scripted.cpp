@@ -32,6 +32,8 @@
 //   hang               sleep for ever
 // In every word, $1..$99 stand for the arguments, $last for the last one, $after(X) for
 // the argument that follows the first argument X and $$ for a dollar sign.
+#include "standinmain.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -311,22 +313,4 @@ int run(int argc, char** argv)
 
 } // namespace
 
-#ifdef _WIN32
-// Windows hands a program its arguments in UTF-16; the script works in UTF-8.
-int wmain(int argc, wchar_t** wideArguments)
-{
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.push_back(fs::path(wideArguments[i]).u8string());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return run(argc, argv.data());
-}
-#else
-int main(int argc, char** argv)
-{
-    return run(argc, argv);
-}
-#endif
+PLOTWISE_STANDIN_MAIN(run)

@@ -19,6 +19,8 @@
 //   crash           ends by a signal
 // The script ends with exit code 0 when no exit line comes.
 
+#include "standinmain.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -151,22 +153,4 @@ int run(int argc, char** argv)
 
 } // namespace
 
-#ifdef _WIN32
-// Windows hands a program its arguments in UTF-16; the scripts work in UTF-8.
-int wmain(int argc, wchar_t** wideArguments)
-{
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.push_back(fs::path(wideArguments[i]).u8string());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return run(argc, argv.data());
-}
-#else
-int main(int argc, char** argv)
-{
-    return run(argc, argv);
-}
-#endif
+PLOTWISE_STANDIN_MAIN(run)
