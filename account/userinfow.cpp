@@ -6,6 +6,7 @@
 
 #include "common/servicesettings.h"
 #include "context/appcontext.h"
+#include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "context/tracker.h"
 #include "options/convertsettings.h"
@@ -109,7 +110,8 @@ void UserInfoW::setUserInfo(const QString& user, const QString& nick)
     if (image.exists()) {
         QPixmap picture;
         if (image.open(QIODevice::ReadOnly))
-            picture.loadFromData(image.readAll());
+            picture = QPixmap::fromImage(plotwise::replies::decodePicture(
+                image.read(static_cast<qint64>(plotwise::replies::kPictureBytes) + 1)));
         ui->userkind->setPixmap(
             picture.scaled(45, 45, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         QBitmap mask(ui->userkind->size());

@@ -83,9 +83,12 @@ constexpr bool inEnumerationOrder(const Entry (&table)[size], std::size_t expect
     }
     return size == expectedSize;
 }
-static_assert(inEnumerationOrder(hostTable, 15) && inEnumerationOrder(linkTable, 3) &&
-              inEnumerationOrder(contactTable, 5) && inEnumerationOrder(secretTable, 4) &&
-              inEnumerationOrder(identifierTable, 1));
+// Each table, and so each array of values, holds every value of its enumeration.
+static_assert(inEnumerationOrder(hostTable, kHostCount) &&
+              inEnumerationOrder(linkTable, kLinkCount) &&
+              inEnumerationOrder(contactTable, kContactCount) &&
+              inEnumerationOrder(secretTable, kSecretCount) &&
+              inEnumerationOrder(identifierTable, kIdentifierCount));
 
 template <typename Enum> std::size_t indexOf(Enum value)
 {

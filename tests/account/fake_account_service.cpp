@@ -147,6 +147,7 @@ FakeAccountService::FakeAccountService(loopback::Tls tls) : http(tls)
         if (reply.status == 200) {
             reply.contentType = "image/jpeg";
             reply.body = headImage().toStdString();
+            reply.repeat = headImageRepeat;
         } else {
             reply.contentType = "text/html";
             reply.body = "<html><body>Not Found</body></html>";

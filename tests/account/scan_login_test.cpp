@@ -11,6 +11,7 @@
 #include "login_chooser.h"
 #include "qt_threads_skip.h"
 
+#include "common/replylimit.h"
 #include "options/convertsettings.h"
 #include "scratch/scratchfolder.h"
 
@@ -134,6 +135,25 @@ TEST(ScanLogin, AFailedHeadImageDownloadLeavesNoPicture)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service.server().requests("/head/me.jpeg").empty(); },
                                 kWaitMs));
     QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(window->headImagePath()));
+    EXPECT_FALSE(QFile::exists(window->headImagePath() + ".part"));
+}
+
+// The reply names the picture's address: what comes from there is bounded like any reply.
+TEST(ScanLogin, AHeadImagePastItsBoundLeavesNoPicture)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    FakeAccountService service;
+    service.install();
+    service.headImageRepeat =
+        plotwise::replies::kPictureBytes / FakeAccountService::headImage().size() + 2;
+    scratch::writeProgramFile("headimg.jpeg", FakeAccountService::headImage());
+    auto window = openChoosing("wechatlogin");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->loggedIn && !window->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.server().requests("/head/me.jpeg").empty(); },
+                                kWaitMs));
+    QTest::qWait(500);
     EXPECT_FALSE(QFile::exists(window->headImagePath()));
     EXPECT_FALSE(QFile::exists(window->headImagePath() + ".part"));
 }

@@ -1,0 +1,15 @@
+#pragma once
+// Bodies for replies sent with "Content-Encoding: gzip".
+
+#include <cstddef>
+#include <string>
+
+namespace loopback {
+
+std::string gzipped(const std::string& data);
+
+// A small body that decodes to `megabytes` megabytes of zero bytes (about a thousandth of
+// that on the wire).
+std::string gzippedZeros(std::size_t megabytes);
+
+} // namespace loopback
