@@ -35,6 +35,7 @@ QNetworkRequest formRequest(const std::string& url)
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("application/x-www-form-urlencoded"));
     applySuiteTrust(request);
+    plotwise::replies::askUncoded(request);
     return request;
 }
 

@@ -132,6 +132,7 @@ void ForgetWindow::post(const char* path, const QByteArray& body)
     serviceRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                              QStringLiteral("application/x-www-form-urlencoded"));
     applySuiteTrust(serviceRequest);
+    plotwise::replies::askUncoded(serviceRequest);
     plotwise::replies::bound(serviceManager.post(serviceRequest, body));
 }
 

@@ -371,6 +371,7 @@ void LoginWindow::downloadHeadImage()
                            QStringLiteral("application/x-www-form-urlencoded"));
     imageRequest.setUrl(url);
     applySuiteTrust(imageRequest);
+    plotwise::replies::askUncoded(imageRequest);
     imageReply = imageManager.get(imageRequest);
     plotwise::replies::bound(imageReply, kHeadImageBytes);
     connect(imageReply, &QNetworkReply::readyRead, this, &LoginWindow::writeimgdata);

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 
 namespace plotwise::replies {
 namespace {
@@ -17,6 +18,11 @@ void abortAsExceeded(QNetworkReply* reply)
 }
 
 } // namespace
+
+void askUncoded(QNetworkRequest& request)
+{
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
+}
 
 void bound(QNetworkReply* reply, qint64 maxBytes)
 {

@@ -163,6 +163,7 @@ void ShareFile::sendChunk(int index)
     query.shareTag = shareTag;
     QNetworkRequest request(shareChunkUrl(QString::fromStdString(base.url), query));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    plotwise::replies::askUncoded(request);
     plotwise::replies::bound(manager.post(request, chunks.at(index)));
 }
 

@@ -125,6 +125,7 @@ UpdateW::UpdateW(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Upd
     }
     QNetworkRequest request(QUrl(QString::fromStdString(url.url)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/raw"));
+    plotwise::replies::askUncoded(request);
     checkReply = manager.post(request, body);
     plotwise::replies::bound(checkReply);
 }

@@ -166,6 +166,7 @@ void MainWindow::reportRedirect(RedirectLink link)
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     applySuiteTrust(request);
+    plotwise::replies::askUncoded(request);
     QNetworkReply* reply = m_redirectReports.get(request);
     plotwise::replies::bound(reply);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);

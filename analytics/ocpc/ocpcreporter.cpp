@@ -167,6 +167,9 @@ void postOcpcReport(const QString& url, const QByteArray& body)
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    // Uncoded, as every bounded reply is asked for: Qt inflates a coded body whole before
+    // the read buffer below could hold it back.
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
     QNetworkReply* reply = manager.post(request, body);
     // Qt stops reading once this much waits unread; a longer answer runs into the time-out.
     reply->setReadBufferSize(static_cast<qint64>(plotwise::replies::kServiceReplyBytes));

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <sys/resource.h>
 
 namespace {
@@ -130,13 +132,23 @@ TEST_F(UpdateDialogTest, AFailedCheckDoesNotClaimTheLatestVersion)
     EXPECT_EQ(check.body.rfind("{\"software_name\":\"plotwise\",\"software_version\":\"", 0), 0u);
 }
 
-// The update check's answer is decoded from gzip within a bound: an offer padded past it
-// is a failed check, and a small body that decodes to gigabytes is stopped early.
+// The update check's answer is decoded from gzip within a bound: an offer whose text passes
+// it is a failed check, and a small body that decodes to gigabytes is stopped early.
 TEST_F(UpdateDialogTest, AnAnswerPastItsBoundIsAFailedCheck)
 {
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    // Notes of 3 MB that hardly compress, so that nothing but the bound stands in the way.
+    std::string notes;
+    std::uint32_t state = 12345;
+    while (notes.size() < 3 * 1024 * 1024) {
+        state = state * 1103515245u + 12345u;
+        notes.push_back(static_cast<char>('a' + (state >> 16) % 26));
+    }
     loopback::Reply padded = offer();
-    padded.body = loopback::gzipped(padded.body + std::string(3 * 1024 * 1024, ' '));
+    const std::string marker = R"("software_info":")";
+    padded.body.insert(padded.body.find(marker) + marker.size(), notes);
+    padded.body = loopback::gzipped(padded.body);
+    padded.contentType = "application/octet-stream"; // a type that the server sends as it is
     padded.headers.emplace_back("Content-Encoding", "gzip");
     prepare(padded);
     {
@@ -149,6 +161,7 @@ TEST_F(UpdateDialogTest, AnAnswerPastItsBoundIsAFailedCheck)
 
     loopback::Reply bomb;
     bomb.body = loopback::gzippedZeros(3 * 1024);
+    bomb.contentType = "application/octet-stream";
     bomb.headers.emplace_back("Content-Encoding", "gzip");
     server.setReply("/ver1/checkUpdate", bomb);
     const long peakBefore = peakResidentKb();

@@ -9,13 +9,20 @@
 #include <QImage>
 
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace plotwise::replies {
 
-// Holds `reply` to at most `maxBytes` of body, counted after Qt has undone any gzip or
-// deflate coding. Call it as soon as the request has been sent. The body stays in the reply
-// for its finished handler to read; once more than the bound is waiting, Qt reads no further
-// from the connection and the reply is aborted: it finishes with
+// Asks the service for its body without gzip or deflate coding. Qt undoes a coding only
+// when it asked for it itself, and then inflates each network read whole on its own thread,
+// before bound() sees any of it: a few megabytes on the wire grow to gigabytes there. Every
+// request whose reply is bounded asks this way; a body that comes coded all the same stays
+// as it came, within the bound, and fails as unreadable.
+void askUncoded(QNetworkRequest& request);
+
+// Holds `reply` to at most `maxBytes` of body. Call it as soon as the request has been sent. The
+// body stays in the reply for its finished handler to read; once more than the bound is waiting, Qt
+// reads no further from the connection and the reply is aborted: it finishes with
 // QNetworkReply::OperationCanceledError, like any failed transfer, and holds nothing.
 void bound(QNetworkReply* reply, qint64 maxBytes = kServiceReplyBytes);
 

@@ -1,5 +1,7 @@
 #pragma once
-// Bodies for replies sent with "Content-Encoding: gzip".
+// Bodies for replies sent with "Content-Encoding: gzip". The server compresses text types of
+// its own accord when the client accepts gzip: such a reply takes a type that it leaves alone,
+// such as application/octet-stream.
 
 #include <cstddef>
 #include <string>
