@@ -22,8 +22,9 @@ struct HostEntry
 
 // Every host, in the order of the enumeration: its key in [Hosts] and whether its traffic
 // must be encrypted. The location service is reached over plain HTTP by design, and the
-// agreement page and head images are public pictures and text; everything else carries
-// accounts, tokens, signed requests, user files or downloaded programs.
+// agreement page is public text; everything else carries accounts, tokens, signed requests,
+// user files or downloaded programs. Head images have no host here: each comes from the
+// address that the login reply names.
 constexpr HostEntry hostTable[] = {
     {Host::Account, "account", true},
     {Host::Statistics, "statistics", true},
@@ -37,7 +38,6 @@ constexpr HostEntry hostTable[] = {
     {Host::Redirect, "redirect", true},
     {Host::OnlineFiles, "onlineFiles", true},
     {Host::Agreement, "agreement", false},
-    {Host::HeadImage, "headImage", false},
     {Host::QqOAuth, "qqOAuth", true},
     {Host::DrawingLibrary, "drawingLibrary", true},
 };

@@ -191,9 +191,9 @@ QByteArray FakeAccountService::servicesIni(const QByteArray& qqOAuthBase) const
 {
     const QByteArray base = QByteArray::fromStdString(http.baseUrl());
     return "[Hosts]\naccount=" + base +
-           "\nqqOAuth=" + (qqOAuthBase.isEmpty() ? base : qqOAuthBase) + "\nheadImage=" + base +
-           "\nonlineFiles=" + base + "\n[Secrets]\naccountSalt=" + kSalt +
-           "\nmyFilesSalt=" + kMyFilesSalt + "\n[Identifiers]\nqqAppId=101010\n";
+           "\nqqOAuth=" + (qqOAuthBase.isEmpty() ? base : qqOAuthBase) + "\nonlineFiles=" + base +
+           "\n[Secrets]\naccountSalt=" + kSalt + "\nmyFilesSalt=" + kMyFilesSalt +
+           "\n[Identifiers]\nqqAppId=101010\n";
 }
 
 void FakeAccountService::install() const

@@ -186,9 +186,15 @@ TEST(ScanLogin, ClosingTheQqPageReturnsToTheChooser)
                           "/scanlogin/qqlogin?state=" + FakeAccountService::kScanTag));
     EXPECT_FALSE(window->findChild<QPushButton*>("qqloginbt")->isEnabled());
 
-    // Escape does not close the dialog; its close button ends the login window.
-    QTest::keyClick(dialog, Qt::Key_Escape);
-    EXPECT_TRUE(dialog->isVisible());
+    // No key closes the dialog, wherever the focus is; its close button ends the login window.
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : dialog, key);
+        EXPECT_TRUE(dialog->isVisible()) << key;
+    }
+    EXPECT_TRUE(window->isVisible());
     dialog->findChild<QPushButton*>("closebutton")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
     EXPECT_TRUE(window->backToChooser);

@@ -78,21 +78,14 @@ TEST_F(ServiceSettingsTest, FileOverridesKeyByKey)
 TEST_F(ServiceSettingsTest, EveryHostAndLinkReadsBackWhatTheFileGave)
 {
     const std::pair<Host, const char*> hosts[] = {
-        {Host::Account, "account"},
-        {Host::Statistics, "statistics"},
-        {Host::Update, "update"},
-        {Host::Share, "share"},
-        {Host::Download, "download"},
-        {Host::Collector, "collector"},
-        {Host::Location, "location"},
-        {Host::Ads, "ads"},
-        {Host::Website, "website"},
-        {Host::Redirect, "redirect"},
-        {Host::OnlineFiles, "onlineFiles"},
-        {Host::Agreement, "agreement"},
-        {Host::HeadImage, "headImage"},
-        {Host::QqOAuth, "qqOAuth"},
-        {Host::DrawingLibrary, "drawingLibrary"},
+        {Host::Account, "account"},         {Host::Statistics, "statistics"},
+        {Host::Update, "update"},           {Host::Share, "share"},
+        {Host::Download, "download"},       {Host::Collector, "collector"},
+        {Host::Location, "location"},       {Host::Ads, "ads"},
+        {Host::Website, "website"},         {Host::Redirect, "redirect"},
+        {Host::OnlineFiles, "onlineFiles"}, {Host::Agreement, "agreement"},
+
+        {Host::QqOAuth, "qqOAuth"},         {Host::DrawingLibrary, "drawingLibrary"},
     };
     const std::pair<Link, const char*> links[] = {
         {Link::ServiceChat, "serviceChat"},

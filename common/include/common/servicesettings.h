@@ -31,7 +31,6 @@ enum class Host
     Redirect,       // the maker's redirect service
     OnlineFiles,    // the user's online files page
     Agreement,      // the usage agreement page
-    HeadImage,      // the host of users' head images
     QqOAuth,        // QQ's OAuth 2.0 login pages
     DrawingLibrary, // the drawing-library site linked from the user centre
 };
