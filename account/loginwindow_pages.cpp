@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 void LoginWindow::on_closebt_clicked()
 {
     close();
@@ -314,10 +316,12 @@ void LoginWindow::on_reginfo_clicked()
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url.url)));
 }
 
-void LoginWindow::toggleDialCodePicker()
+void LoginWindow::toggleDialCodePicker(const QWidget* button)
 {
     if (dialCodePicker->isHidden()) {
-        dialCodePicker->move(3, 100);
+        // Just below the button, so that the button stays free for the click that closes it.
+        dialCodePicker->move(3,
+                             std::max(100, button->mapTo(this, QPoint(0, button->height())).y()));
         dialCodePicker->show();
         dialCodePicker->raise();
         dialCodePicker->setFocus();
@@ -330,32 +334,32 @@ void LoginWindow::toggleDialCodePicker()
 
 void LoginWindow::on_codemenu_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->codemenu);
 }
 
 void LoginWindow::on_codemenu_2_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->codemenu_2);
 }
 
 void LoginWindow::on_codemenu_3_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->codemenu_3);
 }
 
 void LoginWindow::on_countrycodebt_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->countrycodebt);
 }
 
 void LoginWindow::on_countrycodebt_2_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->countrycodebt_2);
 }
 
 void LoginWindow::on_countrycodebt_3_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->countrycodebt_3);
 }
 
 void LoginWindow::setno(const QString& nNumber)

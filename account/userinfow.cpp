@@ -71,6 +71,10 @@ UserInfoW::UserInfoW(QWidget* parent) : QWidget(parent), ui(new Ui::UserInfoW)
     webInterface->setDeviceInfo(login::currentDeviceOsText(QStringLiteral("win7")).toStdString(),
                                 "pc", "202");
     connect(this, &UserInfoW::httpdata, this, &UserInfoW::shttpdata);
+    // Drawn from the stored login at once, so that a profile reply without data, or none at
+    // all, leaves a whole panel rather than a blank head and an empty band below it.
+    if (!userName.isEmpty())
+        setUserInfo(userName, settings.text(ConvertText::NickName));
 }
 
 UserInfoW::~UserInfoW()

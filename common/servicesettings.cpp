@@ -26,20 +26,13 @@ struct HostEntry
 // user files or downloaded programs. Head images have no host here: each comes from the
 // address that the login reply names.
 constexpr HostEntry hostTable[] = {
-    {Host::Account, "account", true},
-    {Host::Statistics, "statistics", true},
-    {Host::Update, "update", true},
-    {Host::Share, "share", true},
-    {Host::Download, "download", true},
-    {Host::Collector, "collector", true},
-    {Host::Location, "location", false},
-    {Host::Ads, "ads", true},
-    {Host::Website, "website", true},
-    {Host::Redirect, "redirect", true},
-    {Host::OnlineFiles, "onlineFiles", true},
-    {Host::Agreement, "agreement", false},
-    {Host::QqOAuth, "qqOAuth", true},
-    {Host::DrawingLibrary, "drawingLibrary", true},
+    {Host::Account, "account", true},         {Host::Statistics, "statistics", true},
+    {Host::Update, "update", true},           {Host::Share, "share", true},
+    {Host::Download, "download", true},       {Host::Collector, "collector", true},
+    {Host::Location, "location", false},      {Host::Ads, "ads", true},
+    {Host::Website, "website", true},         {Host::Redirect, "redirect", true},
+    {Host::OnlineFiles, "onlineFiles", true}, {Host::Agreement, "agreement", false},
+    {Host::QqOAuth, "qqOAuth", true},         {Host::DrawingLibrary, "drawingLibrary", true},
 };
 
 template <typename Enum> struct NamedEntry

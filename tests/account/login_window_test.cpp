@@ -4,6 +4,7 @@
 
 #include "account/loginlogic.h"
 #include "account/loginwindow.h"
+#include "account/nolistw.h"
 #include "account/webloginw.h"
 #include "account/wechatwnd.h"
 #include "fake_account_service.h"
@@ -395,6 +396,36 @@ TEST_F(LoginWindowTest, PromptsInAnotherLanguageCountAsEmpty)
     EXPECT_EQ(password->text(), passwordPrompt);
     window.reset();
     plotwise::applyLanguage(static_cast<int>(plotwise::Language::Chinese));
+}
+
+// The picker opens below the code button and leaves it free: a second click on it closes
+// the picker that the first opened, on every page.
+TEST_F(LoginWindowTest, TheDialCodeButtonClosesThePickerItOpened)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    start();
+    const std::pair<const char*, const char*> pages[] = {{nullptr, "countrycodebt"},
+                                                         {"gotoreg", "countrycodebt_2"},
+                                                         {"forgetpwbt", "countrycodebt_3"}};
+    for (const auto& [page, name] : pages) {
+        auto window = openChoosing("smsButton");
+        if (page)
+            click(*window, page);
+        auto* button = child<QPushButton>(*window, name);
+        auto* picker = window->findChild<NoListW*>();
+        ASSERT_NE(picker, nullptr);
+        const QPoint centre = button->mapTo(window.get(), button->rect().center());
+        const auto clickThere = [&] {
+            QWidget* target = window->childAt(centre);
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window.get(), centre));
+        };
+        clickThere();
+        ASSERT_TRUE(picker->isVisible()) << name;
+        EXPECT_EQ(window->childAt(centre), button) << name;
+        clickThere();
+        EXPECT_FALSE(picker->isVisible()) << name;
+    }
 }
 
 // Untouched fields show their prompts; in any language a prompt is no value to send.
