@@ -63,4 +63,57 @@ std::string gzippedZeros(std::size_t megabytes)
     return out;
 }
 
+namespace {
+
+void appendBigEndian(std::string& out, unsigned long value)
+{
+    for (int i = 3; i >= 0; --i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void appendChunk(std::string& out, const char* type, const std::string& data)
+{
+    appendBigEndian(out, static_cast<unsigned long>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    out += typed;
+    appendBigEndian(out, crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                               static_cast<uInt>(typed.size())));
+}
+
+} // namespace
+
+std::string blackPng(unsigned width, unsigned height)
+{
+    // Grey-scale, 8 bits: every row is a zero filter byte and `width` zero pixels, so the
+    // image data is one run of zeros, deflated as gzippedZeros() does it.
+    const std::size_t total = static_cast<std::size_t>(width + 1) * height;
+    const std::string megabyte(1024 * 1024, '\0');
+    const std::string piece = deflateRaw(megabyte, Z_FULL_FLUSH);
+    const unsigned long pieceAdler = adler32(1, reinterpret_cast<const Bytef*>(megabyte.data()),
+                                             static_cast<uInt>(megabyte.size()));
+    std::string data = "\x78\xda";
+    unsigned long adler = 1;
+    std::size_t left = total;
+    for (; left >= megabyte.size(); left -= megabyte.size()) {
+        data += piece;
+        adler = adler32_combine(adler, pieceAdler, static_cast<z_off_t>(megabyte.size()));
+    }
+    const std::string rest(left, '\0');
+    data += deflateRaw(rest, Z_FINISH);
+    adler = adler32_combine(
+        adler, adler32(1, reinterpret_cast<const Bytef*>(rest.data()), static_cast<uInt>(left)),
+        static_cast<z_off_t>(left));
+    appendBigEndian(data, adler);
+
+    std::string header;
+    appendBigEndian(header, width);
+    appendBigEndian(header, height);
+    header += std::string("\x08\x00\x00\x00\x00", 5); // 8 bits, grey, deflate, no interlace
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", data);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
 } // namespace loopback

@@ -14,4 +14,7 @@ std::string gzipped(const std::string& data);
 // that on the wire).
 std::string gzippedZeros(std::size_t megabytes);
 
+// A valid PNG of `width` × `height` black pixels, about a thousandth of their size.
+std::string blackPng(unsigned width, unsigned height);
+
 } // namespace loopback
