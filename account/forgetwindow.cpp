@@ -5,6 +5,7 @@
 #include "ui_forgetwindow.h"
 
 #include "common/servicesettings.h"
+#include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "options/convertsettings.h"
 #include "widgets/roundedmask.h"
@@ -131,7 +132,8 @@ void ForgetWindow::post(const char* path, const QByteArray& body)
     serviceRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                              QStringLiteral("application/x-www-form-urlencoded"));
     applySuiteTrust(serviceRequest);
-    serviceManager.post(serviceRequest, body);
+    plotwise::replies::askUncoded(serviceRequest);
+    plotwise::replies::bound(serviceManager.post(serviceRequest, body));
 }
 
 void ForgetWindow::requestPictureCode()
@@ -225,10 +227,9 @@ void ForgetWindow::serviceRequestFinished(QNetworkReply* reply)
     const forgetpwd::Texts texts = forgetpwd::textsFor(language);
     if (isPath(kPicturePath)) {
         const int comma = message.indexOf(QLatin1Char(','));
-        QPixmap picture;
-        picture.loadFromData(
+        const QImage picture = plotwise::replies::decodePicture(
             QByteArray::fromBase64((comma < 0 ? message : message.mid(comma + 1)).toLatin1()));
-        ui->numbercheckimage->setIcon(QIcon(picture));
+        ui->numbercheckimage->setIcon(QIcon(QPixmap::fromImage(picture)));
     } else if (isPath(kSmsPath)) {
         if (object.value(QLatin1String("code")).toInt() == 10000) {
             ui->errorinfo->setText(texts.codeSent);

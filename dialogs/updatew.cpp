@@ -6,6 +6,7 @@
 
 #include "common/servicesettings.h"
 #include "context/appcontext.h"
+#include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "platform/childprocess.h"
 #include "platform/pathtext.h"
@@ -124,7 +125,9 @@ UpdateW::UpdateW(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Upd
     }
     QNetworkRequest request(QUrl(QString::fromStdString(url.url)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/raw"));
+    plotwise::replies::askUncoded(request);
     checkReply = manager.post(request, body);
+    plotwise::replies::bound(checkReply);
 }
 
 UpdateW::~UpdateW() = default;

@@ -8,6 +8,7 @@
 #include "account/networktrust.h"
 #include "common/servicesettings.h"
 #include "context/appcontext.h"
+#include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "context/tracker.h"
 #include "dialogs/aboutusw.h"
@@ -165,7 +166,9 @@ void MainWindow::reportRedirect(RedirectLink link)
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     applySuiteTrust(request);
+    plotwise::replies::askUncoded(request);
     QNetworkReply* reply = m_redirectReports.get(request);
+    plotwise::replies::bound(reply);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
