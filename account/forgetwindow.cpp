@@ -7,6 +7,7 @@
 #include "common/servicesettings.h"
 #include "context/configfile.h"
 #include "options/convertsettings.h"
+#include "widgets/ownchrome.h"
 #include "widgets/roundedmask.h"
 
 #include <QJsonDocument>
@@ -71,6 +72,7 @@ const char kSetPasswordPath[] = "/api/setpassword";
 ForgetWindow::ForgetWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ForgetWindow)
 {
     ui->setupUi(this);
+    hideNativeFrame(this);
     applyRoundedMask(this, 4);
     connect(&serviceManager, &QNetworkAccessManager::finished, this,
             &ForgetWindow::serviceRequestFinished);

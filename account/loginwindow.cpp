@@ -10,6 +10,7 @@
 #include "context/appcontext.h"
 #include "context/configfile.h"
 #include "options/convertsettings.h"
+#include "widgets/ownchrome.h"
 #include "widgets/roundedmask.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,7 @@ LoginWindow::LoginWindow(QWidget* parent, Opening opening)
     : QDialog(parent), ui(new Ui::LoginWindow)
 {
     ui->setupUi(this);
+    hideNativeFrame(this);
     applyRoundedMask(this, 4);
 
     ui->regframe->hide();
