@@ -252,7 +252,7 @@ void PageShow::refreshPageControls()
     ui->nextpage->setEnabled(next);
     ui->nextpage->setStyleSheet(
         pageButtonLook(QStringLiteral("nextpage"), QStringLiteral("btn-yulan-2"), next));
-    ui->lbpagecount->setText(QStringLiteral("第 %1/%2 页").arg(currentPage + 1).arg(pageCount));
+    ui->lbpagecount->setText(tr("第 %1/%2 页").arg(currentPage + 1).arg(pageCount));
 }
 
 void PageShow::sendCommand(quint64 wParam, qint64 lParam)

@@ -65,6 +65,7 @@ void MainWindow::changeEvent(QEvent* event)
         for (const auto& [widget, text] : runtimeTexts)
             widget->setProperty("text", text);
         setlang(plotwise::appliedLanguage());
+        retranslateTrayMenu();
     }
     QMainWindow::changeEvent(event);
 }

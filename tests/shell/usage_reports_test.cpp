@@ -55,15 +55,14 @@ TEST(UsageReports, ARunSendsTheClicksOfWhatTheUserDid)
     loopback::Server server;
     server.setReply("/sa", loopback::Reply());
     scratch::writeProgramFile(QStringLiteral("config.ini"), "[state]\r\nfirst=102\r\n");
-    scratch::writeProgramFile(
-        QStringLiteral("services.ini"),
-        QByteArray("[Hosts]\r\ncollector=") + server.baseUrl().c_str() + "\r\n");
+    scratch::writeProgramFile(QStringLiteral("services.ini"), QByteArray("[Hosts]\r\ncollector=") +
+                                                                  server.baseUrl().c_str() +
+                                                                  "\r\n");
     scratch::writeProgramFile(QStringLiteral("convert.ini"), kStoredOptions);
     AppContext::instance()->initTracker();
 
     auto window = openWindow();
-    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("dwgtopdf")),
-                      Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("dwgtopdf")), Qt::LeftButton);
     filelistwindow* list = window->fileList(2);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());

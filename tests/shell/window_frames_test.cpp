@@ -41,9 +41,9 @@ TEST(OwnChrome, NoWindowWithItsOwnTitleStripGetsANativeFrame)
     windows.emplace_back("reset dialog", std::make_unique<ForgetWindow>(&owner));
     windows.emplace_back("login chooser", std::make_unique<WechatWnd>(&owner));
     windows.emplace_back("login window, SMS page", openChoosing("smsButton"));
-    windows.emplace_back("login window, password change",
-                         std::make_unique<LoginWindow>(nullptr,
-                                                       LoginWindow::Opening::ChangePassword));
+    windows.emplace_back(
+        "login window, password change",
+        std::make_unique<LoginWindow>(nullptr, LoginWindow::Opening::ChangePassword));
     for (const auto& [name, window] : windows) {
         EXPECT_TRUE(window->isWindow()) << name;
         EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint) << name;
