@@ -43,7 +43,7 @@ Texts textsFor(const QString& language)
                 QStringLiteral("検証コードが発送済みです"),
                 QStringLiteral("再送（"),
                 QStringLiteral("間違って、再び試みて下さい。"),
-                QStringLiteral("コードを取得する")};
+                QStringLiteral("コード取得")};
     return {};
 }
 

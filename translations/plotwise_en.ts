@@ -420,7 +420,7 @@
         </message>
         <message>
             <source>黑白</source>
-            <translation>Black and white</translation>
+            <translation>Mono</translation>
         </message>
         <message>
             <source>灰度</source>
