@@ -21,6 +21,7 @@
 #include "textfit/textfit.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -156,9 +157,22 @@ TEST_P(WindowTexts, TheGuidePages)
     guide.setWindowFlags(Qt::FramelessWindowHint);
     guide.setFixedSize(owner.size());
     guide.show();
+    // Each page's button sits inside its bubble: just below the button the bubble is painted.
+    const auto buttonInBubble = [&](const char* bubbleName, const char* buttonName) {
+        auto* bubble = guide.findChild<QWidget*>(QLatin1String(bubbleName));
+        auto* button = guide.findChild<QPushButton*>(QLatin1String(buttonName));
+        const QImage picture = bubble->grab().toImage();
+        const QPoint below(button->geometry().center().x(), button->geometry().bottom() + 2);
+        const qreal scale = picture.devicePixelRatio();
+        EXPECT_TRUE(bubble->rect().contains(below) &&
+                    qAlpha(picture.pixel(int(below.x() * scale), int(below.y() * scale))) > 128)
+            << buttonName << " hangs below its bubble";
+    };
     look(guide, "guide page 1");
+    buttonInBubble("widget12", "btnGuide1");
     QTest::mouseClick(guide.findChild<QPushButton*>(QStringLiteral("btnGuide1")), Qt::LeftButton);
     look(guide, "guide page 2");
+    buttonInBubble("widget22", "btnGuide2");
 }
 
 TEST_P(WindowTexts, ThePreviewThatCannotOpenItsDrawing)
