@@ -300,7 +300,8 @@ void PageShow::showLayerDialog(const QString& text)
     if (!layerShow) {
         layerShow = std::make_unique<LayerShow>(layerText, nullptr);
         layerShow->setWindowTitle(ConfigFile().productName());
-        layerShow->setWindowFlags(Qt::WindowStaysOnTopHint);
+        // Kept above the preview; the dialog keeps its type and its own chrome.
+        layerShow->setWindowFlags(layerShow->windowFlags() | Qt::WindowStaysOnTopHint);
         connect(layerShow.get(), &LayerShow::updatelayer, this, &PageShow::updatelayer);
         ViewerChannel* link = channel.get();
         layerShow->setViewer(viewerWindow, [link](quint64 handle, quint64 wParam, qint64 lParam) {

@@ -245,6 +245,10 @@ TEST(PagePreview, ShowsTheSampleDrawingWithPagesAndLiveLayers)
     LayerShow* dialog = preview.window->layerDialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isWindow());
+    // Above the preview, and with its own title strip only.
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
     const QStringList fields = preview.layers.last().at(0).toStringList();
     const int walls = fields.indexOf(QStringLiteral("Walls"));
     ASSERT_GE(walls, 1) << fields.join(',').toStdString();
