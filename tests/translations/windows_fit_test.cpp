@@ -144,6 +144,14 @@ TEST_P(WindowTexts, TheDialogs)
         std::unique_ptr<QWidget> window = make();
         look(*window, name);
     }
+
+    // The reset dialog's send button counts down each second, then offers itself again.
+    ForgetWindow reset(&owner);
+    for (int second = 1; second <= 60; ++second) {
+        QMetaObject::invokeMethod(&reset, "updatesendsms");
+        if (second == 1 || second == 60)
+            look(reset, second == 1 ? "reset dialog counting down" : "reset dialog after it");
+    }
 }
 
 TEST_P(WindowTexts, TheGuidePages)
