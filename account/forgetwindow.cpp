@@ -8,6 +8,7 @@
 #include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "options/convertsettings.h"
+#include "widgets/ownchrome.h"
 #include "widgets/roundedmask.h"
 
 #include <QJsonDocument>
@@ -43,7 +44,7 @@ Texts textsFor(const QString& language)
                 QStringLiteral("検証コードが発送済みです"),
                 QStringLiteral("再送（"),
                 QStringLiteral("間違って、再び試みて下さい。"),
-                QStringLiteral("コードを取得する")};
+                QStringLiteral("コード取得")};
     return {};
 }
 
@@ -72,6 +73,7 @@ const char kSetPasswordPath[] = "/api/setpassword";
 ForgetWindow::ForgetWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ForgetWindow)
 {
     ui->setupUi(this);
+    hideNativeFrame(this);
     applyRoundedMask(this, 4);
     connect(&serviceManager, &QNetworkAccessManager::finished, this,
             &ForgetWindow::serviceRequestFinished);

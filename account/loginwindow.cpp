@@ -11,6 +11,7 @@
 #include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "options/convertsettings.h"
+#include "widgets/ownchrome.h"
 #include "widgets/roundedmask.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ LoginWindow::LoginWindow(QWidget* parent, Opening opening)
     : QDialog(parent), ui(new Ui::LoginWindow)
 {
     ui->setupUi(this);
+    hideNativeFrame(this);
     applyRoundedMask(this, 4);
 
     ui->regframe->hide();

@@ -9,6 +9,7 @@
 #include "context/configfile.h"
 #include "options/convertsettings.h"
 #include "runner/jobstatusthread.h"
+#include "widgets/ownchrome.h"
 #include "widgets/roundedmask.h"
 
 #include <QApplication>
@@ -85,6 +86,7 @@ ShareFile::ShareFile(const QString& path, QWidget* parent)
 {
     ui->setupUi(this);
     setFixedSize(size());
+    hideNativeFrame(this);
     applyRoundedMask(this, kCornerRadius);
     ui->uploadbt->hide();
     ui->uploaderror->hide();

@@ -11,8 +11,9 @@
 #include "platform/childprocess.h"
 #include "platform/pathtext.h"
 #include "platform/shellopen.h"
+#include "widgets/ownchrome.h"
+#include "widgets/roundedmask.h"
 
-#include <QBitmap>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <QMouseEvent>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPainter>
 
 namespace {
 
@@ -89,10 +89,8 @@ UpdateW::UpdateW(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Upd
 {
     ui->setupUi(this);
     setFixedSize(size());
-    QBitmap mask(size());
-    mask.fill(Qt::color0);
-    QPainter(&mask).fillRect(rect(), Qt::color1);
-    setMask(mask);
+    hideNativeFrame(this);
+    applyRoundedMask(this, 0);
 
     ui->fupdate->hide();
     ui->updaterate->hide();

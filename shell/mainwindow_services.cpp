@@ -195,10 +195,11 @@ void MainWindow::on_openonlinehelp_2_clicked()
     if (groupNumber.isEmpty())
         return;
     QGuiApplication::clipboard()->setText(groupNumber);
-    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"),
-                    QStringLiteral("\nQQ交流群号已复制成功\t       \n"), QMessageBox::NoButton,
-                    this);
-    box.addButton(QStringLiteral("确认"), QMessageBox::AcceptRole);
+    // The blank space around the notice gives the box its width.
+    QMessageBox box(QMessageBox::Information, tr("提示"),
+                    QStringLiteral("\n%1\t       \n").arg(tr("QQ交流群号已复制成功")),
+                    QMessageBox::NoButton, this);
+    box.addButton(tr("确认"), QMessageBox::AcceptRole);
     box.exec();
 }
 

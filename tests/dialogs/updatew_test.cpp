@@ -4,6 +4,10 @@
 #include "loopback/server.h"
 #include "publisher/publisher.h"
 #include "scratch/scratchfolder.h"
+#include "textfit/textfit.h"
+
+#include "context/language.h"
+#include "resources/artwork.h"
 
 #include <QFile>
 #include <QLabel>
@@ -97,6 +101,22 @@ protected:
         QFile file(copy);
         file.open(QIODevice::ReadOnly);
         return file.readAll().toStdString();
+    }
+
+    static loopback::Reply answerWith(const std::string& body)
+    {
+        loopback::Reply reply;
+        reply.body = body;
+        reply.contentType = "application/octet-stream";
+        return reply;
+    }
+
+    static loopback::Reply failedAnswer()
+    {
+        loopback::Reply reply;
+        reply.status = 404;
+        reply.body = "<html>not found</html>";
+        return reply;
     }
 
     template <typename T> T* child(UpdateW& dialog, const char* name)
@@ -259,6 +279,52 @@ TEST_F(UpdateDialogTest, AnAddressThatIsNotAProgramIsRefusedSilently)
     EXPECT_TRUE(child<QPushButton>(dialog, "install")->isEnabled());
     EXPECT_FALSE(child<QWidget>(dialog, "updaterate")->isVisibleTo(&dialog));
     EXPECT_EQ(server.requests("/files/setup.EXE").size(), 0u);
+}
+
+// Every text of the dialog fits, in each language, from the check to a failed or refused
+// download.
+TEST_F(UpdateDialogTest, EveryStateFitsInEveryLanguage)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    plotwise::initArtwork();
+    plotwise::installFonts();
+    prepare(offer());
+    for (int language : {1, 2, 3}) {
+        scratch::writeProgramFile("config.ini",
+                                  "[Install]\r\nProductName=Plotwise\r\nUrlName=plotwise\r\n"
+                                  "[core]\r\nlang=" +
+                                      QByteArray::number(language) + "\r\n");
+        ASSERT_TRUE(plotwise::applyLanguage(language));
+        UpdateW dialog(nullptr);
+        dialog.show();
+        const auto look = [&](const char* state) {
+            QCoreApplication::processEvents();
+            for (const QString& cut : textfit::cutTexts(dialog))
+                ADD_FAILURE() << "language " << language << ", " << state << ": "
+                              << cut.toStdString();
+        };
+        look("checking");
+        auto* info = child<QLabel>(dialog, "updateinfo");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return info->text().endsWith("3.0.0.1"); }, 5000));
+        look("offer");
+        auto* message = child<QLabel>(dialog, "downloadinfo");
+        const struct
+        {
+            const char* state;
+            loopback::Reply reply;
+        } downloads[] = {{"refused download", answerWith(setupProgram(nullptr))},
+                         {"failed download", failedAnswer()}};
+        for (const auto& download : downloads) {
+            server.setReply("/files/setup.exe", download.reply);
+            message->clear();
+            QTest::mouseClick(child<QPushButton>(dialog, "install"), Qt::LeftButton);
+            look("downloading");
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return child<QPushButton>(dialog, "install")->isEnabled(); }, 10000));
+            look(download.state);
+        }
+    }
+    plotwise::applyLanguage(1);
 }
 
 } // namespace
