@@ -23,24 +23,17 @@ struct HostEntry
 
 // Every host, in the order of the enumeration: its key in [Hosts] and whether its traffic
 // must be encrypted. The location service is reached over plain HTTP by design, and the
-// agreement page and head images are public pictures and text; everything else carries
-// accounts, tokens, signed requests, user files or downloaded programs.
+// agreement page is public text; everything else carries accounts, tokens, signed requests,
+// user files or downloaded programs. Head images have no host here: each comes from the
+// address that the login reply names.
 constexpr HostEntry hostTable[] = {
-    {Host::Account, "account", true},
-    {Host::Statistics, "statistics", true},
-    {Host::Update, "update", true},
-    {Host::Share, "share", true},
-    {Host::Download, "download", true},
-    {Host::Collector, "collector", true},
-    {Host::Location, "location", false},
-    {Host::Ads, "ads", true},
-    {Host::Website, "website", true},
-    {Host::Redirect, "redirect", true},
-    {Host::OnlineFiles, "onlineFiles", true},
-    {Host::Agreement, "agreement", false},
-    {Host::HeadImage, "headImage", false},
-    {Host::QqOAuth, "qqOAuth", true},
-    {Host::DrawingLibrary, "drawingLibrary", true},
+    {Host::Account, "account", true},         {Host::Statistics, "statistics", true},
+    {Host::Update, "update", true},           {Host::Share, "share", true},
+    {Host::Download, "download", true},       {Host::Collector, "collector", true},
+    {Host::Location, "location", false},      {Host::Ads, "ads", true},
+    {Host::Website, "website", true},         {Host::Redirect, "redirect", true},
+    {Host::OnlineFiles, "onlineFiles", true}, {Host::Agreement, "agreement", false},
+    {Host::QqOAuth, "qqOAuth", true},         {Host::DrawingLibrary, "drawingLibrary", true},
 };
 
 template <typename Enum> struct NamedEntry
@@ -84,9 +77,12 @@ constexpr bool inEnumerationOrder(const Entry (&table)[size], std::size_t expect
     }
     return size == expectedSize;
 }
-static_assert(inEnumerationOrder(hostTable, 15) && inEnumerationOrder(linkTable, 3) &&
-              inEnumerationOrder(contactTable, 5) && inEnumerationOrder(secretTable, 4) &&
-              inEnumerationOrder(identifierTable, 1));
+// Each table, and so each array of values, holds every value of its enumeration.
+static_assert(inEnumerationOrder(hostTable, kHostCount) &&
+              inEnumerationOrder(linkTable, kLinkCount) &&
+              inEnumerationOrder(contactTable, kContactCount) &&
+              inEnumerationOrder(secretTable, kSecretCount) &&
+              inEnumerationOrder(identifierTable, kIdentifierCount));
 
 template <typename Enum> std::size_t indexOf(Enum value)
 {
