@@ -43,6 +43,7 @@ def write_dxf_with_ezdxf(source, written, code):
         for key, value in dxf.all_existing_dxf_attribs().items():
             if isinstance(value, str) and "\n" in value:
                 dxf.set(key, value.replace("\r", "").replace("\n", "^J"))
+    _own_attributes(doc)
     doc.dxfversion = code
     try:
         doc.saveas(str(written))
@@ -52,6 +53,32 @@ def write_dxf_with_ezdxf(source, written, code):
         ezdxf.readfile(str(written))  # what ezdxf cannot read back again is no result
     except (IOError, ezdxf.DXFError, UnicodeDecodeError, ValueError) as error:
         converter.fail(f"the drawing could not be written as DXF {code} ({error})")
+
+
+def normalised_dxf(source, scratch):
+    """The DWG engine reads DXF of 2000 and later with handles and owners well, and older,
+    binary or loosely written DXF badly: it drops the attributes of R12 inserts and stumbles
+    over R10 entities. ezdxf reads all of them, so it rewrites such a source as a DXF 2018
+    first. A source that ezdxf cannot read goes to the DWG engine as it is."""
+    normal = scratch / "source.dxf"
+    try:
+        write_dxf_with_ezdxf(source, normal, "AC1032")
+        return normal
+    except Exception:  # noqa: BLE001 - the DWG engine gets its own turn and its own verdict
+        normal.unlink(missing_ok=True)
+        return source
+
+
+def _own_attributes(doc):
+    """An insert's attributes and their end marker belong to the insert. Drawings upgraded
+    from R12 name the block as their owner, and a reader that goes by the owner then takes
+    them for free-standing text."""
+    for entity in doc.entitydb.values():
+        if entity.dxftype() != "INSERT" or not entity.attribs:
+            continue
+        for follower in [*entity.attribs, entity.seqend]:
+            if follower is not None:
+                follower.dxf.owner = entity.dxf.handle
 
 
 def check_dxf(path, code):
@@ -89,7 +116,10 @@ def main():
             except Exception:  # noqa: BLE001 - whatever stops ezdxf, the DWG engine gets its turn
                 written.unlink(missing_ok=True)
         if not converted:
-            converter.run_node("cadio.mjs", source, written, code, target_type, what="the conversion")
+            readable = source
+            if not is_dwg(source):
+                readable = normalised_dxf(source, scratch)
+            converter.run_node("cadio.mjs", readable, written, code, target_type, what="the conversion")
             if target_type == "dxf":
                 check_dxf(written, code)
         converter.require_output(written, "the conversion")
