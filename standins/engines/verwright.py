@@ -6,6 +6,7 @@ Progress goes to the state file as step=N lines (filesize=N with the last one); 
 code is 0 when the target was written and 3 when it was not."""
 
 import sys
+from pathlib import Path
 
 import converter
 import releases
@@ -81,6 +82,49 @@ def _own_attributes(doc):
                 follower.dxf.owner = entity.dxf.handle
 
 
+# Value ranges of the header's group codes. A value read from a newer release keeps its
+# number when the variable's group is narrower in the release written: $XCLIPFRAME is 0, 1
+# or 2 from 2010 on and a boolean before, and strict readers refuse the file for a 2.
+_HEADER_RANGES = [
+    (range(290, 300), 0, 1),
+    (range(280, 290), -128, 127),
+    (range(60, 80), -32768, 32767),
+    (range(170, 180), -32768, 32767),
+    (range(270, 280), -32768, 32767),
+]
+
+
+def fit_header(path):
+    """Brings every header variable's value into the range of its group code."""
+    data = Path(path).read_bytes()
+    start = data.find(b"HEADER")
+    end = data.find(b"ENDSEC", start)
+    if start < 0 or end < 0:
+        return
+    lines = data[start:end].split(b"\n")
+    changed = False
+    for at in range(1, len(lines) - 1, 2):
+        try:
+            code = int(lines[at])
+        except ValueError:
+            continue
+        for codes, low, high in _HEADER_RANGES:
+            if code not in codes:
+                continue
+            raw = lines[at + 1]
+            try:
+                value = int(raw.strip())
+            except ValueError:
+                break
+            fitted = (1 if value else 0) if high == 1 else min(max(value, low), high)
+            if fitted != value:
+                lines[at + 1] = str(fitted).encode() + (b"\r" if raw.endswith(b"\r") else b"")
+                changed = True
+            break
+    if changed:
+        Path(path).write_bytes(data[:start] + b"\n".join(lines) + data[end:])
+
+
 def check_dxf(path, code):
     """A second reader's opinion of the DWG engine's DXF, which at times loses structure."""
     import ezdxf
@@ -123,6 +167,8 @@ def main():
             if target_type == "dxf":
                 check_dxf(written, code)
         converter.require_output(written, "the conversion")
+        if target_type == "dxf":
+            fit_header(written)
         converter.write_progress(state, ["step=2"])
         size = written.stat().st_size
         converter.publish(written, target)
