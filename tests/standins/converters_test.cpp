@@ -74,7 +74,7 @@ bool isMagenta(int red, int green, int blue)
     return red > 180 && blue > 180 && green < 90;
 }
 
-// The entities of a DXF file's ENTITIES section, each as its group codes and values in order.
+// The entries of a section of a DXF file, each as its group codes and values in order.
 struct DxfEntity
 {
     QString type;
@@ -90,7 +90,7 @@ struct DxfEntity
     }
 };
 
-QList<DxfEntity> dxfEntities(const QByteArray& dxf)
+QList<DxfEntity> dxfEntities(const QByteArray& dxf, const QString& section = "ENTITIES")
 {
     const QStringList lines = QString::fromUtf8(dxf).split(QRegularExpression(R"(\r?\n)"));
     QList<DxfEntity> entities;
@@ -105,7 +105,7 @@ QList<DxfEntity> dxfEntities(const QByteArray& dxf)
             if (inEntities) {
                 entities.append({value, {}});
             }
-        } else if (code == 2 && value == "ENTITIES") {
+        } else if (code == 2 && value == section && entities.isEmpty()) {
             inEntities = true;
         } else if (inEntities && !entities.isEmpty()) {
             entities.last().groups.append({code, value});
@@ -181,9 +181,9 @@ class DrawingFaultsTest : public ConvertersTest
 protected:
     void SetUp() override
     {
-        const Outcome made = run("/usr/bin/python3", {QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) +
-                                                          "/make_drawings.py",
-                                                      scratch.path()});
+        const Outcome made =
+            run("/usr/bin/python3",
+                {QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/make_drawings.py", scratch.path()});
         ASSERT_EQ(made.exitCode, 0) << made.standardError.data();
     }
 
@@ -212,10 +212,8 @@ TEST_F(DrawingFaultsTest, AttributesStayWithTheirInsertWhereTheyStand)
     // The engine once applied an insert's placing to its attributes a second time, and lost
     // the attributes of R12 inserts, which name no owner.
     for (const char* source : {"attributes.dxf", "attributes_r12.dxf", "attributes_r12_bin.dxf"}) {
-        for (const auto& [release, type] : QList<QPair<QString, QString>>{{"ACAD2018", "dwg"},
-                                                                          {"ACAD2000", "dwg"},
-                                                                          {"ACAD14", "dwg"},
-                                                                          {"ACAD13", "dxf"}}) {
+        for (const auto& [release, type] : QList<QPair<QString, QString>>{
+                 {"ACAD2018", "dwg"}, {"ACAD2000", "dwg"}, {"ACAD14", "dwg"}, {"ACAD13", "dxf"}}) {
             SCOPED_TRACE((QString(source) + " " + release + " " + type).toStdString());
             const QList<DxfEntity> entities = dxfEntities(convert(source, release, type));
             int insert = -1;
@@ -255,12 +253,28 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         EXPECT_EQ(countOf(dxf, "SOLID"), 1);
     };
     const auto tableKept = [&](const QByteArray& dxf) { EXPECT_EQ(countOf(dxf, "ACAD_TABLE"), 1); };
+    const auto layersKept = [](const QByteArray& dxf) {
+        // Names that are no valid DXF names to the engine's writer were left out of the layer
+        // table while entities kept using them; Chinese ones are written escaped before 2007.
+        QStringList layers;
+        for (const DxfEntity& entry : dxfEntities(dxf, "TABLES")) {
+            if (entry.type == "LAYER") {
+                layers << entry.value(2);
+            }
+        }
+        EXPECT_TRUE(layers.contains("PLAN|WALLS")) << layers.join(' ').toStdString();
+        EXPECT_TRUE(layers.contains(QString::fromUtf8("墙体")) ||
+                    layers.contains("\\U+5899\\U+4F53", Qt::CaseInsensitive))
+            << layers.join(' ').toStdString();
+    };
     const QList<Case> cases{
         {"polyline.dxf", "ACAD13", "dxf", polylineEnds},
         {"polyline.dxf", "ACAD2018", "dwg", polylineEnds},
         {"table.dxf", "ACAD13", "dxf", tableKept},
         {"table.dxf", "ACAD2018", "dwg", tableKept},
         {"table.dxf", "ACAD2000", "dwg", tableKept},
+        {"names.dxf", "ACAD13", "dxf", layersKept},
+        {"names.dxf", "ACAD2000", "dwg", layersKept},
         {"xclipframe.dxf", "ACAD2007", "dxf",
          [](const QByteArray& dxf) {
              // A boolean before 2010: 2 made strict readers refuse the file.
@@ -280,6 +294,36 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         const QByteArray dxf = convert(c.source, c.release, c.type);
         ASSERT_FALSE(dxf.isEmpty());
         c.check(dxf);
+    }
+}
+
+TEST_F(DrawingFaultsTest, ADwgCutShortFailsWithinSeconds)
+{
+    ASSERT_EQ(
+        run(toolPath("verwright.exe"), {path("many.dxf"), path("many.dwg"), "ACAD2000", "dwg"})
+            .exitCode,
+        0);
+    const QByteArray whole = readFile(path("many.dwg"));
+    for (const int percent : {50, 90}) {
+        const QString cut = path(QString("cut%1.dwg").arg(percent));
+        writeFile(cut, whole.left(whole.size() * percent / 100));
+        for (const QString program : {"verwright.exe", "sheetpress.exe"}) {
+            SCOPED_TRACE((program + " " + QString::number(percent)).toStdString());
+            const QString target = path(program == "verwright.exe" ? "out.dxf" : "out.pdf");
+            QStringList arguments{cut, target};
+            if (program == "verwright.exe") {
+                arguments << "ACAD2018"
+                          << "dxf";
+            }
+            QElapsedTimer clock;
+            clock.start();
+            const Outcome failed = run(toolPath(program), arguments);
+            EXPECT_LT(clock.elapsed(), 30000);
+            EXPECT_NE(failed.exitCode, 0);
+            EXPECT_TRUE(ascii(failed.standardError).contains("cut short"))
+                << failed.standardError.data();
+            EXPECT_FALSE(QFile::exists(target));
+        }
     }
 }
 

@@ -10,6 +10,8 @@ attributes_r12_bin.dxf the same as binary R12
 polyline.dxf           an old-style 2D polyline with a solid after it
 xclipframe.dxf         DXF 2018 whose $XCLIPFRAME is 2, which releases before 2010 hold as a boolean
 table.dxf              a table whose cell holds a value of unknown type
+names.dxf              layers named in Chinese and by an external reference (PLAN|WALLS)
+many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
 """
 
 import sys
@@ -72,3 +74,18 @@ table = "\n".join(
 )
 line_end = text.index("  0\nENDSEC", text.index("ENTITIES"))
 (folder / "table.dxf").write_text(text[:line_end] + table + "\n" + text[line_end:], encoding="utf-8")
+
+doc = ezdxf.new("R2000")
+model = doc.modelspace()
+for at in range(3000):
+    model.add_line((at, 0), (at, 10))
+    model.add_text(f"t{at}", dxfattribs={"insert": (at, 20)})
+doc.saveas(folder / "many.dxf")
+
+doc = ezdxf.new("R2018")
+doc.layers.add("墙体", color=1)
+doc.layers.new("PLAN|WALLS", dxfattribs={"flags": 16})  # brought in by a reference
+model = doc.modelspace()
+model.add_line((0, 0), (1, 1), dxfattribs={"layer": "墙体"})
+model.add_line((0, 0), (1, 2), dxfattribs={"layer": "PLAN|WALLS"})
+doc.saveas(folder / "names.dxf")
