@@ -49,6 +49,10 @@ function readDrawing(path) {
   }
   if (bytes.length === 0) fail(`${path} is empty`);
   const signature = bytes.subarray(0, 6).toString('latin1');
+  // Releases 12 and earlier keep their drawings in a layout that the engine does not read.
+  if (/^AC(1009|100[0-8])$/.test(signature) || /^AC\d\.\d/.test(signature)) {
+    fail(`${path} is a DWG of release 12 or earlier, which cannot be read; save it as DXF or a newer DWG`);
+  }
   try {
     if (/^AC\d{4}$/.test(signature)) {
       const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);

@@ -477,6 +477,7 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
     const QByteArray text = readFile(samplePath("sample.dxf"));
     writeFile(path("cut.dxf"), text.left(text.size() * 9 / 10));
     writeFile(path("noise.dwg"), noise);
+    writeFile(path("r11.dwg"), "AC1009" + noise.left(5000)); // a release no engine here reads
     writeFile(path("empty.pdf"), {});
     writeFile(path("noise.pdf"), noise);
     // A valid PDF whose page is blank: the tracer's engine writes an empty drawing for it.
@@ -501,21 +502,21 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
          [](const QString& s, const QString& t) {
              return QStringList{s, t, "ACAD2004", "dwg"};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg"}},
         {"sheetpress.exe",
          "out.pdf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg"}},
         {"plotweaver.exe",
          "out.dwf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t, "A4"};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg"}},
         {"tracewright.exe",
          "out.dxf",
          kFailed,
@@ -554,6 +555,10 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
             EXPECT_FALSE(failed.crashed);
             const QStringList lines = ascii(failed.standardError).split('\n', Qt::SkipEmptyParts);
             EXPECT_EQ(lines.size(), 1) << failed.standardError.data();
+            if (source == "r11.dwg") {
+                EXPECT_TRUE(ascii(failed.standardError).contains("release 12 or earlier"))
+                    << failed.standardError.data();
+            }
             EXPECT_EQ(readFile(input), before) << "the source is untouched";
             EXPECT_FALSE(QFile::exists(path(program.target))) << "no partial result";
             EXPECT_TRUE(QDir(path("img")).entryList(QDir::Files | QDir::Hidden).isEmpty());
