@@ -3,10 +3,12 @@
 #include "standin_runs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace standins_test;
@@ -72,6 +74,46 @@ bool isMagenta(int red, int green, int blue)
     return red > 180 && blue > 180 && green < 90;
 }
 
+// The entries of a section of a DXF file, each as its group codes and values in order.
+struct DxfEntity
+{
+    QString type;
+    QList<QPair<int, QString>> groups;
+    QString value(int code) const
+    {
+        for (const auto& group : groups) {
+            if (group.first == code) {
+                return group.second;
+            }
+        }
+        return {};
+    }
+};
+
+QList<DxfEntity> dxfEntities(const QByteArray& dxf, const QString& section = "ENTITIES")
+{
+    const QStringList lines = QString::fromUtf8(dxf).split(QRegularExpression(R"(\r?\n)"));
+    QList<DxfEntity> entities;
+    bool inEntities = false;
+    for (int at = 0; at + 1 < lines.size(); at += 2) {
+        const int code = lines[at].trimmed().toInt();
+        const QString value = lines[at + 1].trimmed();
+        if (code == 0) {
+            if (value == "ENDSEC" && inEntities) {
+                break;
+            }
+            if (inEntities) {
+                entities.append({value, {}});
+            }
+        } else if (code == 2 && value == section && entities.isEmpty()) {
+            inEntities = true;
+        } else if (inEntities && !entities.isEmpty()) {
+            entities.last().groups.append({code, value});
+        }
+    }
+    return entities;
+}
+
 class ConvertersTest : public ::testing::Test
 {
 protected:
@@ -129,6 +171,174 @@ TEST_F(ConvertersTest, VersionConversionWritesTheReleasesItCanAndRefusesTheOther
         EXPECT_TRUE(progress.contains("step=3")) << progress.toStdString();
         EXPECT_TRUE(progress.contains(QString("filesize=%1").arg(result.size())))
             << progress.toStdString();
+    }
+}
+
+// Small drawings that each carry one thing a conversion through the DWG engine lost or
+// broke before; they are made by a script beside this test.
+class DrawingFaultsTest : public ConvertersTest
+{
+protected:
+    void SetUp() override
+    {
+        const Outcome made =
+            run("/usr/bin/python3",
+                {QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/make_drawings.py", scratch.path()});
+        ASSERT_EQ(made.exitCode, 0) << made.standardError.data();
+    }
+
+    // Converts `source` to `release` of `type`; a DWG is then turned back into DXF 2018 so
+    // that the result can be read as text. Returns the DXF, empty when a step failed.
+    QByteArray convert(const QString& source, const QString& release, const QString& type)
+    {
+        const QString target = path("result." + type);
+        QFile::remove(target);
+        const Outcome converted =
+            run(toolPath("verwright.exe"), {path(source), target, release, type});
+        EXPECT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        if (converted.exitCode != 0 || type == "dxf") {
+            return readFile(target);
+        }
+        const QString back = path("back.dxf");
+        QFile::remove(back);
+        const Outcome read = run(toolPath("verwright.exe"), {target, back, "ACAD2018", "dxf"});
+        EXPECT_EQ(read.exitCode, 0) << read.standardError.data();
+        return readFile(back);
+    }
+};
+
+TEST_F(DrawingFaultsTest, AttributesStayWithTheirInsertWhereTheyStand)
+{
+    // The engine once applied an insert's placing to its attributes a second time, and lost
+    // the attributes of R12 inserts, which name no owner.
+    for (const char* source : {"attributes.dxf", "attributes_r12.dxf", "attributes_r12_bin.dxf"}) {
+        for (const auto& [release, type] : QList<QPair<QString, QString>>{
+                 {"ACAD2018", "dwg"}, {"ACAD2000", "dwg"}, {"ACAD14", "dwg"}, {"ACAD13", "dxf"}}) {
+            SCOPED_TRACE((QString(source) + " " + release + " " + type).toStdString());
+            const QList<DxfEntity> entities = dxfEntities(convert(source, release, type));
+            int insert = -1;
+            for (int at = 0; at < entities.size(); ++at) {
+                insert = entities[at].type == "INSERT" ? at : insert;
+            }
+            ASSERT_GE(insert, 0);
+            EXPECT_EQ(entities[insert].value(66).toInt(), 1) << "attributes follow";
+            ASSERT_LT(insert + 1, entities.size());
+            const DxfEntity& attribute = entities[insert + 1];
+            ASSERT_EQ(attribute.type, "ATTRIB");
+            EXPECT_EQ(attribute.value(1), "17");
+            EXPECT_NEAR(attribute.value(10).toDouble(), 103.0, 1e-6);
+            EXPECT_NEAR(attribute.value(20).toDouble(), 52.0, 1e-6);
+            EXPECT_NEAR(attribute.value(40).toDouble(), 1.0, 1e-6) << "its height";
+        }
+    }
+}
+
+TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
+{
+    struct Case
+    {
+        QString source, release, type;
+        std::function<void(const QByteArray&)> check;
+    };
+    const auto countOf = [](const QByteArray& dxf, const QString& type) {
+        int found = 0;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            found += entity.type == type ? 1 : 0;
+        }
+        return found;
+    };
+    const auto polylineEnds = [&](const QByteArray& dxf) {
+        // A polyline whose end marker went missing swallowed the solid after it.
+        EXPECT_EQ(countOf(dxf, "SEQEND"), 1);
+        EXPECT_EQ(countOf(dxf, "SOLID"), 1);
+    };
+    const auto tableKept = [&](const QByteArray& dxf) { EXPECT_EQ(countOf(dxf, "ACAD_TABLE"), 1); };
+    const auto layersKept = [](const QByteArray& dxf) {
+        // Names that are no valid DXF names to the engine's writer were left out of the layer
+        // table while entities kept using them; Chinese ones are written escaped before 2007.
+        QStringList layers;
+        for (const DxfEntity& entry : dxfEntities(dxf, "TABLES")) {
+            if (entry.type == "LAYER") {
+                layers << entry.value(2);
+            }
+        }
+        EXPECT_TRUE(layers.contains("PLAN|WALLS")) << layers.join(' ').toStdString();
+        EXPECT_TRUE(layers.contains(QString::fromUtf8("墙体")) ||
+                    layers.contains("\\U+5899\\U+4F53", Qt::CaseInsensitive))
+            << layers.join(' ').toStdString();
+    };
+    const QList<Case> cases{
+        {"polyline.dxf", "ACAD13", "dxf", polylineEnds},
+        {"polyline.dxf", "ACAD2018", "dwg", polylineEnds},
+        {"table.dxf", "ACAD13", "dxf", tableKept},
+        {"table.dxf", "ACAD2018", "dwg", tableKept},
+        {"table.dxf", "ACAD2000", "dwg", tableKept},
+        {"names.dxf", "ACAD13", "dxf", layersKept},
+        {"names.dxf", "ACAD2000", "dwg", layersKept},
+        {"xclipframe.dxf", "ACAD2007", "dxf",
+         [](const QByteArray& dxf) {
+             // A boolean before 2010: 2 made strict readers refuse the file.
+             EXPECT_TRUE(QRegularExpression(R"(\$XCLIPFRAME\r?\n\s*290\r?\n\s*1\r?\n)")
+                             .match(QString::fromLatin1(dxf))
+                             .hasMatch());
+         }},
+        {"xclipframe.dxf", "ACAD2013", "dxf",
+         [](const QByteArray& dxf) {
+             EXPECT_TRUE(QRegularExpression(R"(\$XCLIPFRAME\r?\n\s*280\r?\n\s*2\r?\n)")
+                             .match(QString::fromLatin1(dxf))
+                             .hasMatch());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.source + " " + c.release + " " + c.type).toStdString());
+        const QByteArray dxf = convert(c.source, c.release, c.type);
+        ASSERT_FALSE(dxf.isEmpty());
+        c.check(dxf);
+    }
+}
+
+TEST_F(DrawingFaultsTest, ADwgCutShortFailsWithinSeconds)
+{
+    ASSERT_EQ(
+        run(toolPath("verwright.exe"), {path("many.dxf"), path("many.dwg"), "ACAD2000", "dwg"})
+            .exitCode,
+        0);
+    const QByteArray whole = readFile(path("many.dwg"));
+    for (const int percent : {50, 90}) {
+        const QString cut = path(QString("cut%1.dwg").arg(percent));
+        writeFile(cut, whole.left(whole.size() * percent / 100));
+        for (const QString program : {"verwright.exe", "sheetpress.exe"}) {
+            SCOPED_TRACE((program + " " + QString::number(percent)).toStdString());
+            const QString target = path(program == "verwright.exe" ? "out.dxf" : "out.pdf");
+            QStringList arguments{cut, target};
+            if (program == "verwright.exe") {
+                arguments << "ACAD2018"
+                          << "dxf";
+            }
+            QElapsedTimer clock;
+            clock.start();
+            const Outcome failed = run(toolPath(program), arguments);
+            EXPECT_LT(clock.elapsed(), 30000);
+            EXPECT_NE(failed.exitCode, 0);
+            EXPECT_TRUE(ascii(failed.standardError).contains("cut short"))
+                << failed.standardError.data();
+            EXPECT_FALSE(QFile::exists(target));
+        }
+    }
+}
+
+TEST_F(ConvertersTest, DwgOfEveryReleaseDrawsAgain)
+{
+    // Multiline text read with no direction was written with a zero one, which the drawing
+    // engine cannot turn into axes.
+    for (const char* release : {"ACAD2007", "ACAD2000", "ACAD14"}) {
+        SCOPED_TRACE(release);
+        const Outcome converted = run(toolPath("verwright.exe"),
+                                      {samplePath("sample.dxf"), path("plan.dwg"), release, "dwg"});
+        ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        QFile::remove(path("plan.pdf"));
+        const Outcome drawn = run(toolPath("sheetpress.exe"), {path("plan.dwg"), path("plan.pdf")});
+        EXPECT_EQ(drawn.exitCode, 0) << drawn.standardError.data();
     }
 }
 
@@ -261,10 +471,13 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
     }
     writeFile(path("empty.dwg"), {});
     writeFile(path("cut.dwg"), sample.left(2000));
+    // Cut late: the DWG engine read such a file for minutes before it gave up.
+    writeFile(path("cut90.dwg"), sample.left(sample.size() * 9 / 10));
     // Cut where its readers still find whole entities: it would pass for a smaller drawing.
     const QByteArray text = readFile(samplePath("sample.dxf"));
     writeFile(path("cut.dxf"), text.left(text.size() * 9 / 10));
     writeFile(path("noise.dwg"), noise);
+    writeFile(path("r11.dwg"), "AC1009" + noise.left(5000)); // a release no engine here reads
     writeFile(path("empty.pdf"), {});
     writeFile(path("noise.pdf"), noise);
     // A valid PDF whose page is blank: the tracer's engine writes an empty drawing for it.
@@ -289,21 +502,21 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
          [](const QString& s, const QString& t) {
              return QStringList{s, t, "ACAD2004", "dwg"};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut.dxf", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg"}},
         {"sheetpress.exe",
          "out.pdf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut.dxf", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg"}},
         {"plotweaver.exe",
          "out.dwf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t, "A4"};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut.dxf", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg"}},
         {"tracewright.exe",
          "out.dxf",
          kFailed,
@@ -334,11 +547,18 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
             const QString target =
                 unwritable ? "/proc/" + QFileInfo(program.target).fileName() : path(program.target);
             const QByteArray before = readFile(input);
+            QElapsedTimer clock;
+            clock.start();
             const Outcome failed = run(toolPath(program.name), program.arguments(input, target));
+            EXPECT_LT(clock.elapsed(), 30000) << "a damaged file fails quickly";
             EXPECT_EQ(failed.exitCode, program.failure);
             EXPECT_FALSE(failed.crashed);
             const QStringList lines = ascii(failed.standardError).split('\n', Qt::SkipEmptyParts);
             EXPECT_EQ(lines.size(), 1) << failed.standardError.data();
+            if (source == "r11.dwg") {
+                EXPECT_TRUE(ascii(failed.standardError).contains("release 12 or earlier"))
+                    << failed.standardError.data();
+            }
             EXPECT_EQ(readFile(input), before) << "the source is untouched";
             EXPECT_FALSE(QFile::exists(path(program.target))) << "no partial result";
             EXPECT_TRUE(QDir(path("img")).entryList(QDir::Files | QDir::Hidden).isEmpty());
