@@ -26,6 +26,11 @@ def fail(message):
     raise ConversionError(message)
 
 
+def note(text):
+    """A line for standard error once the run has succeeded."""
+    _notes.append(text)
+
+
 def run_main(program, main, failure_code):
     """Runs `main` and turns every failure into one line and the program's failure code."""
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(failure_code))

@@ -4,6 +4,8 @@ colours and layers. Shared by the PDF and DWF converters and the page viewer."""
 import contextlib
 import io
 import os
+import re
+from collections import Counter
 from pathlib import Path
 
 import converter
@@ -17,6 +19,8 @@ with contextlib.redirect_stdout(io.StringIO()):  # the add-on announces its Qt b
     from ezdxf import recover  # noqa: E402
     from ezdxf.addons.drawing import Frontend, RenderContext  # noqa: E402
     from ezdxf.addons.drawing import pyqt  # noqa: E402,F401
+    from ezdxf.entities import DXFTagStorage  # noqa: E402
+    from ezdxf.proxygraphic import ProxyGraphicError  # noqa: E402
 
 WHITE = "#ffffff"
 BLACK = "#000000"
@@ -47,7 +51,28 @@ def open_drawing(path, scratch):
         converter.fail(f"{path} has nothing to draw")
     _drop_zero_thickness(doc)
     _mark_sheet_viewports(doc)
+    _decode_unicode_escapes(doc)
     return doc
+
+
+_UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
+
+
+def _decode_unicode_escapes(doc):
+    # Writers of older releases spell characters outside the code page as \U+XXXX; the
+    # readers decode them in some places only, and dimension text kept them literally.
+    def decoded(text):
+        return _UNICODE_ESCAPE.sub(lambda found: chr(int(found.group(1), 16)), text)
+
+    for entity in doc.entitydb.values():
+        kind = entity.dxftype()
+        if kind == "MTEXT":
+            if "\\U+" in entity.text:
+                entity.text = decoded(entity.text)
+        elif kind in ("TEXT", "ATTRIB", "ATTDEF", "DIMENSION"):
+            text = entity.dxf.get("text")
+            if text and "\\U+" in text:
+                entity.dxf.text = decoded(text)
 
 
 def _mark_sheet_viewports(doc):
@@ -113,21 +138,117 @@ class Look:
     def adjust(self, properties):
         if properties.layer.lower() in self.hidden_layers:
             properties.is_visible = False
-            return
+
+    def color(self, color):
+        """A colour as drawn under the colour policy; the background stays itself, so
+        that a text's background box or a wipeout keeps hiding what lies beneath."""
+        if color[:7].lower() == self.background:
+            return color
         if self.color_policy == "mono":
-            properties.color = self.ink() + properties.color[7:]
-        elif self.color_policy == "grayscale":
-            properties.color = _grey(properties.color)
+            return self.ink() + color[7:]
+        if self.color_policy == "grayscale":
+            return _grey(color)
+        return color
+
+
+def qt_backend(scene, look):
+    """The Qt drawing backend with the look's colour policy applied to every colour it
+    draws with, inline colours of text and dimension parts included."""
+    from ezdxf.addons.drawing.pyqt import PyQtBackend
+
+    class Backend(PyQtBackend):
+        def _get_color(self, color):
+            return super()._get_color(look.color(color))
+
+    return Backend(scene)
+
+
+class _Frontend(Frontend):
+    """Draws every entity it can and counts those that fail: one degenerate entity (a
+    leader without vertices, broken proxy graphics) must not cost the whole drawing."""
+
+    def __init__(self, context, backend):
+        super().__init__(context, backend)
+        self.failed = Counter()
+        for kind in ("3DSOLID", "BODY", "REGION"):
+            self._dispatch[kind] = self._draw_acis_entity
+
+    def _draw_acis_entity(self, entity, properties):
+        # Bodies of flat faces (most solids of architectural and sheet models) become
+        # meshes drawn as their edges; curved bodies have nothing the engine can mesh.
+        from ezdxf.acis import api as acis
+
+        try:
+            bodies = acis.load_dxf(entity)
+        except (acis.AcisException, ezdxf.DXFError, ValueError, IndexError):
+            return
+        for body in bodies:
+            try:
+                meshes = acis.mesh_from_body(body)
+            except (acis.AcisException, ValueError, IndexError, AttributeError):
+                continue
+            for mesh in meshes:
+                self.draw_mesh_builder_entity(mesh, properties)
+
+    def draw_entity(self, entity, properties):
+        try:
+            super().draw_entity(entity, properties)
+        except (ArithmeticError, LookupError, TypeError, ValueError, ProxyGraphicError, ezdxf.DXFError):
+            self.failed[entity.dxftype()] += 1
+            self.out.exit_entity(entity)
 
 
 def draw_layout(doc, layout, backend, look):
-    """Draws one layout into an ezdxf drawing backend."""
+    """Draws one layout into an ezdxf drawing backend. Returns the entities that could
+    not be drawn, counted by type."""
     context = RenderContext(doc)
-    frontend = Frontend(context, backend)
+    frontend = _Frontend(context, backend)
     frontend.override_properties = lambda entity, properties: look.adjust(properties)
     context.set_current_layout(layout)
     context.current_layout_properties.set_colors(look.background)
-    frontend.draw_layout(layout, finalize=True, layout_properties=context.current_layout_properties)
+    with contextlib.redirect_stdout(io.StringIO()):  # the engine prints its own complaints
+        frontend.draw_layout(layout, finalize=True, layout_properties=context.current_layout_properties)
+    return frontend.failed
+
+
+# What a user calls the kinds of entities that come out without anything to see.
+_KIND_NAMES = {
+    "3DSOLID": "3D solids", "BODY": "3D bodies", "REGION": "regions", "SURFACE": "surfaces",
+    "EXTRUDEDSURFACE": "surfaces", "LOFTEDSURFACE": "surfaces", "REVOLVEDSURFACE": "surfaces",
+    "SWEPTSURFACE": "surfaces", "PLANESURFACE": "surfaces", "NURBSURFACE": "surfaces",
+    "ACAD_PROXY_ENTITY": "proxy objects without graphics", "IMAGE": "raster images",
+    "PDFUNDERLAY": "PDF underlays", "DWFUNDERLAY": "DWF underlays", "DGNUNDERLAY": "DGN underlays",
+    "OLE2FRAME": "embedded objects", "LIGHT": "lights", "SECTIONOBJECT": "section planes",
+}
+
+
+def describe_entities(doc, layouts):
+    """The entities of the layouts, through block references, as a user reads them:
+    '58 3D solids, 2 raster images'."""
+    counts = Counter()
+    seen_blocks = set()
+
+    def count(entities):
+        for entity in entities:
+            kind = entity.dxftype()
+            if kind == "VIEWPORT":
+                continue
+            if kind == "INSERT":
+                name = entity.dxf.get("name", "")
+                if name not in seen_blocks and name in doc.blocks:
+                    seen_blocks.add(name)
+                    count(doc.blocks.get(name))
+                continue
+            if kind in _KIND_NAMES:
+                counts[_KIND_NAMES[kind]] += 1
+            elif isinstance(entity, DXFTagStorage):  # kept as read, unknown to the engine
+                counts[f"objects of another program ({kind})"] += 1
+            else:
+                counts[kind] += 1
+
+    for layout in layouts:
+        count(layout)
+    return ", ".join(f"{number} {name}" for name, number in counts.most_common())
 
 
 def content_rect(scene):

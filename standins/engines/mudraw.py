@@ -103,6 +103,8 @@ def main():
     converter.check_target_folder(folder / "1")
     state = options["-a"]
     total = page_count(pdf)
+    if not any(page.has_content() for page in vectorfiles.trace_pages(pdf)):
+        converter.fail(f"{pdf} has nothing on its pages to render")
     converter.write_progress(state, ["currpage=0", f"totalpage={total}"])
     with converter.Scratch() as scratch:
         rendered = []

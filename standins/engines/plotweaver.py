@@ -46,7 +46,7 @@ def _model_extents(doc):
 
     try:
         box = bbox.extents(doc.modelspace(), fast=True)
-    except (ArithmeticError, ValueError):  # an entity with degenerate axes
+    except (ArithmeticError, ValueError, drawing.ProxyGraphicError):  # degenerate or broken entities
         return 1.0
     if not box.has_data or box.size.y <= 0:
         return 1.0

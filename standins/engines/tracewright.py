@@ -8,6 +8,7 @@ was written and 1 when it was not; a PDF without any vector content fails."""
 import sys
 
 import converter
+import vectorfiles
 
 FAILED = 1
 
@@ -37,6 +38,8 @@ def main():
     source, target = arguments
     converter.check_source(source, {".pdf"})
     converter.check_target_folder(target)
+    if not vectorfiles.trace_pages(source)[0].has_content(pictures=False):
+        converter.fail(f"{source} has no vector content to trace")
     with converter.Scratch() as scratch:
         written = scratch / "result.dxf"
         # Without -dNEWPDF=false Ghostscript's newer PDF reader hands pstoedit nothing.
