@@ -2,6 +2,7 @@
 colours and layers. Shared by the PDF and DWF converters and the page viewer."""
 
 import contextlib
+import copy
 import io
 import os
 import re
@@ -151,16 +152,60 @@ class Look:
         return color
 
 
-def qt_backend(scene, look):
+def qt_backend(scene, look, text_as_outlines=False):
     """The Qt drawing backend with the look's colour policy applied to every colour it
-    draws with, inline colours of text and dimension parts included."""
-    from ezdxf.addons.drawing.pyqt import PyQtBackend
+    draws with, inline colours of text and dimension parts included. Text is drawn as
+    text, in the same font, place and size as the engine's outlines, so that a PDF holds
+    characters that can be searched and copied; `text_as_outlines` keeps the outlines for
+    readers of the page that see only paths."""
+    from ezdxf.addons.drawing import pyqt
+    from ezdxf.addons.drawing.backend import prepare_string_for_rendering
+    from ezdxf.math import Matrix44
+    from PyQt5 import QtCore, QtGui, QtWidgets
 
-    class Backend(PyQtBackend):
+    class TextItem(QtWidgets.QGraphicsItem):
+        def __init__(self, text, font, color, bounds):
+            super().__init__()
+            self._text, self._font, self._color, self._bounds = text, font, color, bounds
+
+        def boundingRect(self):
+            return self._bounds
+
+        def paint(self, painter, option, widget=None):
+            painter.setFont(self._font)
+            painter.setPen(self._color)
+            painter.drawText(QtCore.QPointF(0, 0), self._text)
+
+    class Backend(pyqt.PyQtBackend):
         def _get_color(self, color):
             return super()._get_color(look.color(color))
 
+        def draw_text(self, text, transform, properties, cap_height):
+            if text_as_outlines or not text.strip():
+                super().draw_text(text, transform, properties, cap_height)
+                return
+            text = prepare_string_for_rendering(text, self.current_entity.dxftype())
+            font = self.get_qfont(properties.font)
+            outline = self._text_renderer.get_text_path(text, font).boundingRect()
+            # A size in pixels means the same on the screen and on a PDF page, where one
+            # given in points would not; the ratio of the outlines makes up for rounding.
+            sized = QtGui.QFont(font)
+            sized.setPixelSize(max(1, QtGui.QFontInfo(font).pixelSize()))
+            own = QtGui.QPainterPath()
+            own.addText(0, 0, sized, text)
+            own_bounds = own.boundingRect()
+            if outline.width() <= 0 or own_bounds.width() <= 0:
+                super().draw_text(text, transform, properties, cap_height)
+                return
+            ratio = outline.width() / own_bounds.width()
+            scale = self._text_renderer.get_scale(cap_height, font) * ratio
+            placed = Matrix44.scale(scale, -scale, 0) @ transform
+            item = TextItem(text, sized, self._get_color(properties.color), own_bounds)
+            item.setTransform(pyqt._matrix_to_qtransform(placed))
+            self._add_item(item)
+
     return Backend(scene)
+
 
 
 class _Frontend(Frontend):
@@ -172,6 +217,13 @@ class _Frontend(Frontend):
         self.failed = Counter()
         for kind in ("3DSOLID", "BODY", "REGION"):
             self._dispatch[kind] = self._draw_acis_entity
+
+    def draw_hatch_pattern(self, polygon, paths, properties):
+        # Pattern lines are hairlines: at the entity's own weight a dense pattern on a
+        # sheet closes up into a solid area.
+        hairline = copy.copy(properties)
+        hairline.lineweight = 0.0
+        super().draw_hatch_pattern(polygon, paths, hairline)
 
     def _draw_acis_entity(self, entity, properties):
         # Bodies of flat faces (most solids of architectural and sheet models) become

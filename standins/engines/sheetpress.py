@@ -70,7 +70,7 @@ def look_from(options, doc):
     return drawing.Look(background, policy, hidden)
 
 
-def write_pdf(doc, look, size, target, only_model=False):
+def write_pdf(doc, look, size, target, only_model=False, text_as_outlines=False):
     """Draws the pages into a PDF. Fails, writing nothing worth keeping, when no page
     shows anything: a white page must never pass for the drawing."""
     from PyQt5 import QtCore, QtGui, QtWidgets
@@ -82,7 +82,7 @@ def write_pdf(doc, look, size, target, only_model=False):
     failed = Counter()
     for layout in layouts:
         scene = QtWidgets.QGraphicsScene()
-        failed.update(drawing.draw_layout(doc, layout, drawing.qt_backend(scene, look), look))
+        failed.update(drawing.draw_layout(doc, layout, drawing.qt_backend(scene, look, text_as_outlines), look))
         scenes.append((layout, scene))
     if failed:
         converter.note(f"{sum(failed.values())} damaged entities were left out ({', '.join(sorted(failed))})")

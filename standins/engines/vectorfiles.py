@@ -62,6 +62,17 @@ def trace_pages(pdf):
     return pages
 
 
+def text_as_outlines(pdf, outlined):
+    """Copies the PDF to `outlined` with its text turned into outlines, for formats that
+    hold only paths."""
+    converter.run_engine(
+        ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite", "-dNoOutputFonts",
+         f"-sOutputFile={outlined}", pdf],
+        "turning the text into outlines",
+    )
+    return converter.require_output(outlined, "turning the text into outlines")
+
+
 def is_backdrop(shape, page, color):
     """A fill in the background colour over (nearly) the whole page."""
     return shape.color == color and _covers_page(shape, page)
