@@ -4,6 +4,7 @@ colours and layers. Shared by the PDF and DWF converters and the page viewer."""
 import contextlib
 import copy
 import io
+import logging
 import os
 import re
 from collections import Counter
@@ -22,6 +23,10 @@ with contextlib.redirect_stdout(io.StringIO()):  # the add-on announces its Qt b
     from ezdxf.addons.drawing import pyqt  # noqa: E402,F401
     from ezdxf.entities import DXFTagStorage  # noqa: E402
     from ezdxf.proxygraphic import ProxyGraphicError  # noqa: E402
+
+# The engine logs its doubts about a file (with no handler they reach standard error);
+# a failure is worded by the converter, in its one line.
+logging.getLogger("ezdxf").addHandler(logging.NullHandler())
 
 WHITE = "#ffffff"
 BLACK = "#000000"
