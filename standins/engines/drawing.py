@@ -7,6 +7,7 @@ import io
 import logging
 import os
 import re
+import struct
 from collections import Counter
 from pathlib import Path
 
@@ -23,6 +24,28 @@ with contextlib.redirect_stdout(io.StringIO()):  # the add-on announces its Qt b
     from ezdxf.addons.drawing import pyqt  # noqa: E402,F401
     from ezdxf.entities import DXFTagStorage  # noqa: E402
     from ezdxf.proxygraphic import ProxyGraphicError  # noqa: E402
+
+def _guard_proxy_graphics():
+    # The engine walks a proxy graphic record by record by their sizes; a record that
+    # claims no size would keep it on the same spot for ever. Such graphics count as
+    # broken, as other damage in them does.
+    from ezdxf.proxygraphic import ProxyGraphic
+
+    unchecked = ProxyGraphic.unsafe_virtual_entities
+
+    def checked(self):
+        index, buffer = self._index, self._buffer
+        while index < len(buffer):
+            size = struct.unpack_from("<L", buffer, index)[0] if index + 4 <= len(buffer) else 0
+            if size < 8:
+                raise ProxyGraphicError("a damaged record")
+            index += size
+        yield from unchecked(self)
+
+    ProxyGraphic.unsafe_virtual_entities = checked
+
+
+_guard_proxy_graphics()
 
 # The engine logs its doubts about a file (with no handler they reach standard error);
 # a failure is worded by the converter, in its one line.
