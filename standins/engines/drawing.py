@@ -291,15 +291,25 @@ def draw_layout(doc, layout, backend, look):
     return frontend.failed
 
 
-# What a user calls the kinds of entities that come out without anything to see.
+# What a user calls the kinds of entities that come out without anything to see: one,
+# and more than one.
 _KIND_NAMES = {
-    "3DSOLID": "3D solids", "BODY": "3D bodies", "REGION": "regions", "SURFACE": "surfaces",
-    "EXTRUDEDSURFACE": "surfaces", "LOFTEDSURFACE": "surfaces", "REVOLVEDSURFACE": "surfaces",
-    "SWEPTSURFACE": "surfaces", "PLANESURFACE": "surfaces", "NURBSURFACE": "surfaces",
-    "ACAD_PROXY_ENTITY": "proxy objects without graphics", "IMAGE": "raster images",
-    "PDFUNDERLAY": "PDF underlays", "DWFUNDERLAY": "DWF underlays", "DGNUNDERLAY": "DGN underlays",
-    "OLE2FRAME": "embedded objects", "LIGHT": "lights", "SECTIONOBJECT": "section planes",
+    "3DSOLID": ("3D solid", "3D solids"), "BODY": ("3D body", "3D bodies"), "REGION": ("region", "regions"),
+    "SURFACE": ("surface", "surfaces"), "EXTRUDEDSURFACE": ("surface", "surfaces"),
+    "LOFTEDSURFACE": ("surface", "surfaces"), "REVOLVEDSURFACE": ("surface", "surfaces"),
+    "SWEPTSURFACE": ("surface", "surfaces"), "PLANESURFACE": ("surface", "surfaces"),
+    "NURBSURFACE": ("surface", "surfaces"),
+    "ACAD_PROXY_ENTITY": ("proxy object without graphics", "proxy objects without graphics"),
+    "IMAGE": ("raster image", "raster images"), "PDFUNDERLAY": ("PDF underlay", "PDF underlays"),
+    "DWFUNDERLAY": ("DWF underlay", "DWF underlays"), "DGNUNDERLAY": ("DGN underlay", "DGN underlays"),
+    "OLE2FRAME": ("embedded object", "embedded objects"), "LIGHT": ("light", "lights"),
+    "SECTIONOBJECT": ("section plane", "section planes"),
 }
+
+
+def counted(number, names):
+    """'1 raster image', '3 raster images'."""
+    return f"{number} {names[0] if number == 1 else names[1]}"
 
 
 def describe_entities(doc, layouts):
@@ -322,13 +332,13 @@ def describe_entities(doc, layouts):
             if kind in _KIND_NAMES:
                 counts[_KIND_NAMES[kind]] += 1
             elif isinstance(entity, DXFTagStorage):  # kept as read, unknown to the engine
-                counts[f"objects of another program ({kind})"] += 1
+                counts[(f"object of another program ({kind})", f"objects of another program ({kind})")] += 1
             else:
-                counts[kind] += 1
+                counts[(kind, kind)] += 1
 
     for layout in layouts:
         count(layout)
-    return ", ".join(f"{number} {name}" for name, number in counts.most_common())
+    return ", ".join(counted(number, names) for names, number in counts.most_common())
 
 
 def content_rect(scene):

@@ -85,7 +85,8 @@ def write_pdf(doc, look, size, target, only_model=False, text_as_outlines=False)
         failed.update(drawing.draw_layout(doc, layout, drawing.qt_backend(scene, look, text_as_outlines), look))
         scenes.append((layout, scene))
     if failed:
-        converter.note(f"{sum(failed.values())} damaged entities were left out ({', '.join(sorted(failed))})")
+        number = sum(failed.values())
+        converter.note(f"left out {drawing.counted(number, ('damaged entity', 'damaged entities'))} ({', '.join(sorted(failed))})")
     if not any(scene.items() for _, scene in scenes):
         _fail_as_blank(doc, layouts, look)
     writer = QtGui.QPdfWriter(str(target))
