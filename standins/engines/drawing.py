@@ -23,14 +23,13 @@ with contextlib.redirect_stdout(io.StringIO()):  # the add-on announces its Qt b
     from ezdxf.addons.drawing import Frontend, RenderContext  # noqa: E402
     from ezdxf.addons.drawing import pyqt  # noqa: E402,F401
     from ezdxf.entities import DXFTagStorage  # noqa: E402
-    from ezdxf.proxygraphic import ProxyGraphicError  # noqa: E402
+    from ezdxf.proxygraphic import ProxyGraphic, ProxyGraphicError  # noqa: E402
+
 
 def _guard_proxy_graphics():
     # The engine walks a proxy graphic record by record by their sizes; a record that
     # claims no size would keep it on the same spot for ever. Such graphics count as
     # broken, as other damage in them does.
-    from ezdxf.proxygraphic import ProxyGraphic
-
     unchecked = ProxyGraphic.unsafe_virtual_entities
 
     def checked(self):
@@ -81,7 +80,27 @@ def open_drawing(path, scratch):
     _drop_zero_thickness(doc)
     _mark_sheet_viewports(doc)
     _decode_unicode_escapes(doc)
+    doc.source_folder = source.parent  # where the pictures of raster images are looked for
     return doc
+
+
+def picture_file(image):
+    """The file of a raster image's picture: as named, beside the drawing, or by its bare
+    name beside the drawing (drawings often name a folder of another machine). None when
+    there is none."""
+    definition = image.image_def
+    name = definition.dxf.get("filename", "") if definition is not None else ""
+    if not name:
+        return None
+    folder = Path(getattr(image.doc, "source_folder", "."))
+    bare = re.split(r"[\\/]", name)[-1]
+    for candidate in (Path(name), folder / name, folder / bare):
+        try:
+            if candidate.is_file():
+                return candidate
+        except OSError:  # a name the file system cannot hold
+            continue
+    return None
 
 
 _UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
@@ -186,7 +205,6 @@ def qt_backend(scene, look, text_as_outlines=False):
     text, in the same font, place and size as the engine's outlines, so that a PDF holds
     characters that can be searched and copied; `text_as_outlines` keeps the outlines for
     readers of the page that see only paths."""
-    from ezdxf.addons.drawing import pyqt
     from ezdxf.addons.drawing.backend import prepare_string_for_rendering
     from ezdxf.math import Matrix44
     from PyQt5 import QtCore, QtGui, QtWidgets
@@ -207,6 +225,22 @@ def qt_backend(scene, look, text_as_outlines=False):
     class Backend(pyqt.PyQtBackend):
         def _get_color(self, color):
             return super()._get_color(look.color(color))
+
+        def draw_picture(self, path, insert, u_pixel, v_pixel):
+            """A raster image: its picture with the top-left pixel at the far end of the
+            image's v side, as the drawing places it."""
+            image = QtGui.QImage(str(path))
+            if image.isNull():
+                return
+            if look.color_policy != "as_is":
+                image = image.convertToFormat(QtGui.QImage.Format_Grayscale8)
+            height = image.height()
+            item = QtWidgets.QGraphicsPixmapItem(QtGui.QPixmap.fromImage(image))
+            item.setTransformationMode(QtCore.Qt.SmoothTransformation)
+            item.setTransform(QtGui.QTransform(
+                u_pixel.x, u_pixel.y, -v_pixel.x, -v_pixel.y,
+                insert.x + v_pixel.x * height, insert.y + v_pixel.y * height))
+            self._add_item(item)
 
         def draw_text(self, text, transform, properties, cap_height):
             if text_as_outlines or not text.strip():
@@ -245,6 +279,14 @@ class _Frontend(Frontend):
         self.failed = Counter()
         for kind in ("3DSOLID", "BODY", "REGION"):
             self._dispatch[kind] = self._draw_acis_entity
+        self._dispatch["IMAGE"] = self._draw_image_entity
+
+    def _draw_image_entity(self, entity, properties):
+        draw_picture = getattr(self.out, "draw_picture", None)
+        picture = picture_file(entity)
+        if draw_picture is None or picture is None:
+            return
+        draw_picture(picture, entity.dxf.insert, entity.dxf.u_pixel, entity.dxf.v_pixel)
 
     def draw_hatch_pattern(self, polygon, paths, properties):
         # Pattern lines are hairlines: at the entity's own weight a dense pattern on a

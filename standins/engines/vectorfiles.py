@@ -25,9 +25,11 @@ class Page:
     pictures: int = 0
 
     def has_content(self, pictures=True):
-        """Whether anything is drawn beyond the background that covers the page first."""
+        """Whether anything is drawn beyond the background that covers the page first,
+        and more of it in the same colour, which cannot be seen against it."""
         shapes = list(self.shapes)
-        while shapes and _covers_page(shapes[0], self):
+        background = shapes[0].color if shapes and _covers_page(shapes[0], self) else None
+        while shapes and shapes[0].color == background and _covers_page(shapes[0], self):
             shapes.pop(0)
         marks = self.texts + (self.pictures if pictures else 0)
         return marks > 0 or any(shape.polylines for shape in shapes)

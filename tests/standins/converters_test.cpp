@@ -258,6 +258,27 @@ TEST_F(ConvertersTest, ImagesOfEveryTypeWithPageProgress)
     }
 }
 
+TEST_F(ConvertersTest, APageWhoseOnlyShapeSpansItIsNoBlankPage)
+{
+    // The white background, then one black triangle as wide and high as the page.
+    const QByteArray content = "1 1 1 rg 0 0 200 200 re f 0 0 0 rg 0 0 m 200 10 l 100 200 l f\n";
+    writeFile(path("triangle.pdf"), "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                    "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                    "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]"
+                                    "/Contents 4 0 R>>endobj\n4 0 obj<</Length " +
+                                        QByteArray::number(content.size()) + ">>stream\n" +
+                                        content +
+                                        "endstream endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
+    QDir().mkpath(path("pages"));
+    const Outcome rendered =
+        run(toolPath("mudraw.exe"),
+            {"-a", path("pages.state"), "-o", path("pages/%d.png"), path("triangle.pdf")});
+    EXPECT_EQ(rendered.exitCode, kRendered) << rendered.standardError.data();
+    const Outcome traced =
+        run(toolPath("tracewright.exe"), {path("triangle.pdf"), path("triangle.dxf")});
+    EXPECT_EQ(traced.exitCode, 0) << traced.standardError.data();
+}
+
 TEST_F(ConvertersTest, PdfBackToADrawingOfTheChosenRelease)
 {
     ASSERT_EQ(drawPdf(path("plan.pdf"), {"--paper", "1280,720"}).exitCode, 0);
@@ -420,6 +441,51 @@ TEST_F(ConvertersTest, SolidsOfFlatFacesAreDrawnAndHatchPatternsStayOpen)
     const int inked = hatched.count(isInk);
     EXPECT_GT(inked, 100);
     EXPECT_LT(inked, hatched.width * hatched.height / 2) << "pattern lines leave room between them";
+}
+
+TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
+{
+    // The drawing names a folder of another machine, as drawings often do: the picture
+    // is found by its name beside the drawing. Red above, green below.
+    ASSERT_TRUE(engineMadeDrawing(
+        path("image.dxf"),
+        "import os, struct, zlib\n"
+        "def chunk(kind, data):\n"
+        "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind "
+        "+ data))\n"
+        "rows = b''.join(b'\\0' + bytes([255, 0, 0] if y < 8 else [0, 160, 0]) * 16 for y in "
+        "range(16))\n"
+        "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 16, 16, 8, 2, 0, "
+        "0, 0))\n"
+        "png += chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')\n"
+        "open(os.path.join(os.path.dirname(sys.argv[1]), 'plan.png'), 'wb').write(png)\n"
+        "picture = doc.add_image_def(filename='C:\\\\scans\\\\plan.png', size_in_pixel=(16, 16))\n"
+        "msp.add_image(picture, insert=(0, 0), size_in_units=(20, 20))"));
+    const Outcome drawn = run(toolPath("sheetpress.exe"),
+                              {path("image.dxf"), path("image.pdf"), "--paper", "300,300"});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.standardError.data();
+    const Picture page = renderPage(path("image.pdf"), 1, scratch.path());
+    ASSERT_GT(page.height, 0);
+    // The upper and lower 40 % of the page: the rows where the halves meet may blend.
+    const auto rowsOf = [&page](bool upper, bool (*wanted)(int, int, int)) {
+        Picture part = page;
+        const int rowBytes = page.width * 3;
+        const int rows = page.height * 2 / 5;
+        part.rgb = upper ? page.rgb.left(rowBytes * rows) : page.rgb.right(rowBytes * rows);
+        return part.count(wanted);
+    };
+    const auto red = [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; };
+    const auto green = [](int r, int g, int b) { return g > 100 && r < 80 && b < 80; };
+    EXPECT_GT(rowsOf(true, red), 100);
+    EXPECT_GT(rowsOf(false, green), 100);
+    EXPECT_EQ(rowsOf(true, green) + rowsOf(false, red), 0) << "the picture is upright";
+
+    QFile::remove(path("plan.png"));
+    const Outcome missing =
+        run(toolPath("sheetpress.exe"), {path("image.dxf"), path("missing.pdf")});
+    EXPECT_EQ(missing.exitCode, kFailed);
+    EXPECT_EQ(ascii(missing.standardError).trimmed().toStdString(),
+              "sheetpress: nothing in this drawing can be drawn: 1 raster image");
 }
 
 TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
