@@ -14,20 +14,20 @@ FAILED = 1
 
 
 def count_entities(path):
-    """Entities in the ENTITIES section of an ASCII DXF file."""
+    """Entities in the ENTITIES section of an ASCII DXF file, read as it streams by: a
+    traced page of much text makes a file of many megabytes."""
     count = 0
     inside = False
     with open(path, "r", encoding="latin-1") as data:
-        lines = [line.strip() for line in data]
-    for code, value in zip(lines[0::2], lines[1::2]):
-        if code != "0" and code != "2":
-            continue
-        if code == "2" and value == "ENTITIES":
-            inside = True
-        elif code == "0" and value == "ENDSEC":
-            inside = False
-        elif code == "0" and inside:
-            count += 1
+        for code_line in data:
+            value = next(data, "").strip()
+            code = code_line.strip()
+            if code == "2" and value == "ENTITIES":
+                inside = True
+            elif code == "0" and value == "ENDSEC":
+                inside = False
+            elif code == "0" and inside:
+                count += 1
     return count
 
 
