@@ -27,6 +27,11 @@ def fail(message):
     raise ConversionError(message)
 
 
+def note(text):
+    """A line for standard error once the run has succeeded."""
+    _notes.append(text)
+
+
 def run_main(program, main, failure_code):
     """Runs `main` and turns every failure into one line and the program's failure code."""
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(failure_code))
@@ -60,7 +65,28 @@ def check_source(path, extensions=None):
         fail(f"{path} is cut short: it does not end as a DXF file ends")
     if not _dwg_is_complete(source):
         fail(f"{path} is cut short: its sections reach past the end of the file")
+    if source.suffix.lower() == ".dxf" and _text_dxf_holds_nul(source):
+        fail(f"{path} is damaged: it holds NUL bytes, which a DXF text file never does")
     return source
+
+
+def _text_dxf_holds_nul(path):
+    """Whether a DXF text file holds a NUL byte before its end. The readers skip a section
+    whose name has NULs after it, and take what is left for the whole drawing."""
+    with open(path, "rb") as data:
+        head = data.read(22)
+        if head.startswith(b"AutoCAD Binary DXF") or head[:2] == b"AC" and head[2:6].isdigit():
+            return False  # binary files have NULs by design
+        data.seek(0)
+        offset = 0
+        while chunk := data.read(1 << 20):
+            found = chunk.find(b"\0")
+            if found >= 0:
+                # Some writers pad the end of the file with NULs, which is harmless.
+                data.seek(offset + found)
+                return bool(data.read().rstrip(b"\0\x1a \t\r\n"))
+            offset += len(chunk)
+    return False
 
 
 def _dxf_is_complete(path):

@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace standins_test;
 
 namespace {
@@ -51,11 +53,12 @@ struct Picture
     }
 };
 
-Picture renderPage(const QString& pdf, int page, const QString& scratch)
+Picture renderPage(const QString& pdf, int page, const QString& scratch, int dpi = 30)
 {
     const QString base = scratch + "/page";
-    const Outcome rendered = run("pdftoppm", {"-r", "30", "-f", QString::number(page), "-l",
-                                              QString::number(page), "-singlefile", pdf, base});
+    const Outcome rendered =
+        run("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l",
+                         QString::number(page), "-singlefile", pdf, base});
     Picture picture;
     const QByteArray data = readFile(base + ".ppm");
     const QRegularExpression header(R"(^P6\s+(\d+)\s+(\d+)\s+255\s)");
@@ -112,6 +115,37 @@ QList<DxfEntity> dxfEntities(const QByteArray& dxf, const QString& section = "EN
         }
     }
     return entities;
+}
+
+bool isInk(int red, int green, int blue)
+{
+    return red < 160 || green < 160 || blue < 160;
+}
+
+bool isColoured(int red, int green, int blue)
+{
+    return std::max({red, green, blue}) - std::min({red, green, blue}) > 40;
+}
+
+// A DXF text file of the given release with only a header and these entities.
+QByteArray dxfOf(const char* release, const QByteArray& entities)
+{
+    return QByteArray("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + release +
+           "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+const QByteArray kLine = "0\nLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n"
+                         "11\n100\n21\n50\n31\n0\n";
+
+// A drawing made by the drawing engine itself, for content that takes more than a few
+// lines to write: `script` saves the document `doc` made for it as `path`.
+bool engineMadeDrawing(const QString& path, const QString& script)
+{
+    const QString program = "import ezdxf, sys\n"
+                            "doc = ezdxf.new('R2000')\n"
+                            "msp = doc.modelspace()\n" +
+                            script + "\ndoc.saveas(sys.argv[1])\n";
+    return run("/usr/bin/python3", {"-c", program, path}).exitCode == 0;
 }
 
 class ConvertersTest : public ::testing::Test
@@ -434,6 +468,27 @@ TEST_F(ConvertersTest, ImagesOfEveryTypeWithPageProgress)
     }
 }
 
+TEST_F(ConvertersTest, APageWhoseOnlyShapeSpansItIsNoBlankPage)
+{
+    // The white background, then one black triangle as wide and high as the page.
+    const QByteArray content = "1 1 1 rg 0 0 200 200 re f 0 0 0 rg 0 0 m 200 10 l 100 200 l f\n";
+    writeFile(path("triangle.pdf"), "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                    "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                    "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]"
+                                    "/Contents 4 0 R>>endobj\n4 0 obj<</Length " +
+                                        QByteArray::number(content.size()) + ">>stream\n" +
+                                        content +
+                                        "endstream endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
+    QDir().mkpath(path("pages"));
+    const Outcome rendered =
+        run(toolPath("mudraw.exe"),
+            {"-a", path("pages.state"), "-o", path("pages/%d.png"), path("triangle.pdf")});
+    EXPECT_EQ(rendered.exitCode, kRendered) << rendered.standardError.data();
+    const Outcome traced =
+        run(toolPath("tracewright.exe"), {path("triangle.pdf"), path("triangle.dxf")});
+    EXPECT_EQ(traced.exitCode, 0) << traced.standardError.data();
+}
+
 TEST_F(ConvertersTest, PdfBackToADrawingOfTheChosenRelease)
 {
     ASSERT_EQ(drawPdf(path("plan.pdf"), {"--paper", "1280,720"}).exitCode, 0);
@@ -461,6 +516,188 @@ TEST_F(ConvertersTest, DwfCarriesGeometryAndColours)
     EXPECT_GT(dwf.count(QRegularExpression("\nP \\d+ ")), 20);
 }
 
+TEST_F(ConvertersTest, DrawingsGiveWhatCanBeDrawnOrFailSayingWhy)
+{
+    struct Case
+    {
+        QString name;
+        QByteArray dxf;
+        QStringList options; // of the PDF converter
+        QString failure;     // empty: both converters draw the drawing
+        QString note;        // a line after success
+    };
+    const QList<Case> cases{
+        {"custom.dxf",
+         dxfOf("AC1015", "0\nAEC_WALL\n100\nAcDbEntity\n8\n0\n"),
+         {},
+         "nothing in this drawing can be drawn: 1 object of another program (AEC_WALL)",
+         {}},
+        {"hidden.dxf",
+         dxfOf("AC1015", kLine),
+         {"--layers", "Other"},
+         "nothing on the chosen layers can be drawn",
+         {}},
+        // A leader without its second vertex stops the engine: the rest is drawn.
+        {"leader.dxf",
+         dxfOf("AC1015", "0\nLEADER\n100\nAcDbEntity\n8\n0\n100\nAcDbLeader\n76\n1\n10\n5\n"
+                         "20\n5\n30\n0\n" +
+                             kLine),
+         {},
+         {},
+         "left out 1 damaged entity (LEADER)"},
+        // A proxy graphic whose second record claims no size held the engine for ever.
+        {"proxy.dxf",
+         dxfOf("AC1015", "0\nACAD_PROXY_ENTITY\n100\nAcDbEntity\n8\n0\n100\nAcDbProxyEntity\n"
+                         "90\n498\n92\n16\n310\n10000000020000000000000000000000\n" +
+                             kLine),
+         {},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        writeFile(path(c.name), c.dxf);
+        const Outcome pdf = run(toolPath("sheetpress.exe"),
+                                QStringList{path(c.name), path("out.pdf")} + c.options, 60000);
+        const Outcome dwf =
+            run(toolPath("plotweaver.exe"), {path(c.name), path("out.dwf"), "A4"}, 60000);
+        if (!c.failure.isEmpty()) {
+            EXPECT_EQ(pdf.exitCode, kFailed);
+            EXPECT_EQ(ascii(pdf.standardError).trimmed().toStdString(),
+                      ("sheetpress: " + c.failure).toStdString());
+            EXPECT_FALSE(QFile::exists(path("out.pdf")));
+            if (c.options.isEmpty()) {
+                EXPECT_EQ(dwf.exitCode, kFailed);
+                EXPECT_EQ(ascii(dwf.standardError).trimmed().toStdString(),
+                          ("plotweaver: " + c.failure).toStdString());
+            }
+            continue;
+        }
+        ASSERT_EQ(pdf.exitCode, 0) << pdf.standardError.data();
+        EXPECT_EQ(ascii(pdf.standardError).trimmed().toStdString(),
+                  c.note.isEmpty() ? std::string() : ("sheetpress: " + c.note).toStdString());
+        EXPECT_GT(renderPage(path("out.pdf"), 1, scratch.path()).count(isInk), 20);
+        ASSERT_EQ(dwf.exitCode, 0) << dwf.standardError.data();
+        EXPECT_TRUE(ascii(readFile(path("out.dwf"))).contains("\nP ")) << "the line is there";
+        QFile::remove(path("out.pdf"));
+        QFile::remove(path("out.dwf"));
+    }
+}
+
+TEST_F(ConvertersTest, TextIsSearchableInOneInkUnderMonoAndEscapesAreCharacters)
+{
+    // A red TEXT with an escaped degree sign, as the DWG reader hands it on, and an MTEXT
+    // whose colours are inline codes: both used to stay in colour under mono.
+    writeFile(path("text.dxf"),
+              dxfOf("AC1032", "0\nTEXT\n100\nAcDbEntity\n8\n0\n62\n1\n100\nAcDbText\n10\n0\n20\n0\n"
+                              "30\n0\n40\n10\n1\nangle 90\\U+00B0\n100\nAcDbText\n"
+                              "0\nMTEXT\n100\nAcDbEntity\n8\n0\n100\nAcDbMText\n10\n0\n20\n-20\n"
+                              "30\n0\n40\n5\n1\n{\\C1;red} and {\\C3;green}\n"));
+    const QStringList paper{"--paper", "800,400"};
+    ASSERT_EQ(
+        run(toolPath("sheetpress.exe"),
+            QStringList{path("text.dxf"), path("colour.pdf"), "--color_policy", "as_is"} + paper)
+            .exitCode,
+        0);
+    ASSERT_EQ(run(toolPath("sheetpress.exe"),
+                  QStringList{path("text.dxf"), path("mono.pdf"), "--color_policy", "mono"} + paper)
+                  .exitCode,
+              0);
+    const Picture colour = renderPage(path("colour.pdf"), 1, scratch.path());
+    EXPECT_GT(colour.count(isColoured), 20) << "the text is drawn in its colours";
+    const Picture mono = renderPage(path("mono.pdf"), 1, scratch.path());
+    EXPECT_EQ(mono.count(isColoured), 0);
+    EXPECT_GT(mono.count(isInk), 20);
+
+    const QString text =
+        QString::fromUtf8(run("pdftotext", {path("mono.pdf"), "-"}).standardOutput).simplified();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("angle 90°"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("red and green")) << text.toStdString();
+
+    // The metafile and the DWF hold paths only: the text comes as its outlines.
+    ASSERT_EQ(run(toolPath("plotweaver.exe"), {path("text.dxf"), path("text.dwf")}).exitCode, 0);
+    EXPECT_GT(ascii(readFile(path("text.dwf"))).count("\nP "), 20);
+    QDir().mkpath(path("wmf"));
+    ASSERT_EQ(run(toolPath("mudraw.exe"),
+                  {"-a", path("wmf.state"), "-o", path("wmf/%d.wmf"), path("colour.pdf")})
+                  .exitCode,
+              kRendered);
+    EXPECT_GT(readFile(path("wmf/1.wmf")).size(), 4000) << "more than a handful of records";
+}
+
+TEST_F(ConvertersTest, SolidsOfFlatFacesAreDrawnAndHatchPatternsStayOpen)
+{
+    ASSERT_TRUE(engineMadeDrawing(path("solid.dxf"),
+                                  "from ezdxf.acis import api as acis\n"
+                                  "from ezdxf.render import forms\n"
+                                  "body = acis.body_from_mesh(forms.cube().scale_uniform(10))\n"
+                                  "acis.export_dxf(msp.add_3dsolid(), [body])"));
+    const Outcome solid = run(toolPath("sheetpress.exe"),
+                              {path("solid.dxf"), path("solid.pdf"), "--paper", "400,400"});
+    ASSERT_EQ(solid.exitCode, 0) << solid.standardError.data();
+    EXPECT_GT(renderPage(path("solid.pdf"), 1, scratch.path()).count(isInk), 40)
+        << "the cube's outline";
+
+    // A dense pattern filled its whole area once its lines were drawn at full weight.
+    ASSERT_TRUE(engineMadeDrawing(
+        path("hatch.dxf"),
+        "hatch = msp.add_hatch()\n"
+        "hatch.set_pattern_fill('ANSI31', scale=0.2)\n"
+        "hatch.paths.add_polyline_path([(0, 0), (100, 0), (100, 100), (0, 100)])"));
+    const Outcome hatch = run(toolPath("sheetpress.exe"),
+                              {path("hatch.dxf"), path("hatch.pdf"), "--paper", "400,400"});
+    ASSERT_EQ(hatch.exitCode, 0) << hatch.standardError.data();
+    const Picture hatched = renderPage(path("hatch.pdf"), 1, scratch.path(), 150);
+    const int inked = hatched.count(isInk);
+    EXPECT_GT(inked, 100);
+    EXPECT_LT(inked, hatched.width * hatched.height / 2) << "pattern lines leave room between them";
+}
+
+TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
+{
+    // The drawing names a folder of another machine, as drawings often do: the picture
+    // is found by its name beside the drawing. Red above, green below.
+    ASSERT_TRUE(engineMadeDrawing(
+        path("image.dxf"),
+        "import os, struct, zlib\n"
+        "def chunk(kind, data):\n"
+        "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind "
+        "+ data))\n"
+        "rows = b''.join(b'\\0' + bytes([255, 0, 0] if y < 8 else [0, 160, 0]) * 16 for y in "
+        "range(16))\n"
+        "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 16, 16, 8, 2, 0, "
+        "0, 0))\n"
+        "png += chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')\n"
+        "open(os.path.join(os.path.dirname(sys.argv[1]), 'plan.png'), 'wb').write(png)\n"
+        "picture = doc.add_image_def(filename='C:\\\\scans\\\\plan.png', size_in_pixel=(16, 16))\n"
+        "msp.add_image(picture, insert=(0, 0), size_in_units=(20, 20))"));
+    const Outcome drawn = run(toolPath("sheetpress.exe"),
+                              {path("image.dxf"), path("image.pdf"), "--paper", "300,300"});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.standardError.data();
+    const Picture page = renderPage(path("image.pdf"), 1, scratch.path());
+    ASSERT_GT(page.height, 0);
+    // The upper and lower 40 % of the page: the rows where the halves meet may blend.
+    const auto rowsOf = [&page](bool upper, bool (*wanted)(int, int, int)) {
+        Picture part = page;
+        const int rowBytes = page.width * 3;
+        const int rows = page.height * 2 / 5;
+        part.rgb = upper ? page.rgb.left(rowBytes * rows) : page.rgb.right(rowBytes * rows);
+        return part.count(wanted);
+    };
+    const auto red = [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; };
+    const auto green = [](int r, int g, int b) { return g > 100 && r < 80 && b < 80; };
+    EXPECT_GT(rowsOf(true, red), 100);
+    EXPECT_GT(rowsOf(false, green), 100);
+    EXPECT_EQ(rowsOf(true, green) + rowsOf(false, red), 0) << "the picture is upright";
+
+    QFile::remove(path("plan.png"));
+    const Outcome missing =
+        run(toolPath("sheetpress.exe"), {path("image.dxf"), path("missing.pdf")});
+    EXPECT_EQ(missing.exitCode, kFailed);
+    EXPECT_EQ(ascii(missing.standardError).trimmed().toStdString(),
+              "sheetpress: nothing in this drawing can be drawn: 1 raster image");
+}
+
 TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
 {
     const QByteArray sample = readFile(samplePath("sample.dwg"));
@@ -485,6 +722,16 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
                                  "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
                                  "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
                                  "trailer<</Root 1 0 R>>\n%%EOF\n");
+    // A page painted all white, as a converter paints its background, and nothing else.
+    writeFile(path("white.pdf"), "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                 "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                 "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]"
+                                 "/Contents 4 0 R>>endobj\n"
+                                 "4 0 obj<</Length 26>>stream\n1 1 1 rg 0 0 200 200 re f\n"
+                                 "endstream endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
+    // Two NUL bytes after a section name: the readers skip the section and find nothing.
+    writeFile(path("nul.dxf"),
+              dxfOf("AC1015", kLine).replace("ENTITIES\n", QByteArray("ENTITIES\0\0\n", 11)));
     QFile::copy(samplePath("sample.dwg"), path("good.dwg"));
     ASSERT_EQ(drawPdf(path("good.pdf"), {}).exitCode, 0);
 
@@ -502,35 +749,38 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
          [](const QString& s, const QString& t) {
              return QStringList{s, t, "ACAD2004", "dwg"};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
+          "nul.dxf"}},
         {"sheetpress.exe",
          "out.pdf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
+          "nul.dxf"}},
         {"plotweaver.exe",
          "out.dwf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t, "A4"};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
+          "nul.dxf"}},
         {"tracewright.exe",
          "out.dxf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t};
          },
-         {"missing.pdf", "empty.pdf", "noise.pdf", "blank.pdf"}},
+         {"missing.pdf", "empty.pdf", "noise.pdf", "blank.pdf", "white.pdf"}},
         {"mudraw.exe",
          "img/%d.png",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{"-a", s + ".state", "-o", t, s};
          },
-         {"missing.pdf", "empty.pdf", "noise.pdf"}},
+         {"missing.pdf", "empty.pdf", "noise.pdf", "blank.pdf", "white.pdf"}},
     };
     QDir().mkpath(path("img"));
     for (const auto& program : programs) {
