@@ -37,7 +37,6 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace {
 
@@ -113,6 +112,18 @@ QString applicationDir()
     return QCoreApplication::applicationDirPath();
 }
 
+// The time of a row's creation, a millisecond past the previous row's at least: every row of
+// the program gets a state file of its own without waiting for the clock.
+QDateTime uniqueMoment()
+{
+    static QDateTime previous;
+    QDateTime now = QDateTime::currentDateTime();
+    if (previous.isValid() && now <= previous)
+        now = previous.addMSecs(1);
+    previous = now;
+    return now;
+}
+
 const QString kScrollBarStyle = QStringLiteral(
     "QScrollBar{background:transparent; %1}"
     "QScrollBar::handle{background:lightgray; border:2px solid transparent; border-radius:5px;}"
@@ -161,6 +172,13 @@ filelistwindow::filelistwindow(int listKind, QWidget* parent)
             secondConverterPath = applicationDir() + QLatin1String(traits->secondConverter);
     }
 
+    // The table fills what the header, the panel's strip and the batch button leave: the
+    // layout then places it where the resize handling below does. With the form's minimum
+    // height the layout would push the table under the panel whenever the window is at its
+    // smallest, and the last rows could not be scrolled into view.
+    table->setMinimumHeight(0);
+    ui->setframe->setFixedHeight(40);
+
     optionPanel = createOptionPanel(kind, this);
     if (optionPanel) {
         optionPanel->move(0, 510);
@@ -186,8 +204,7 @@ filelistwindow::filelistwindow(int listKind, QWidget* parent)
 filelistwindow::~filelistwindow()
 {
     // The rows end their converters as they go.
-    while (ui->filelisttb->rowCount() > 0)
-        removeRow(0);
+    removeAllRows();
 }
 
 bool filelistwindow::acceptsPath(int kind, const QString& path)
@@ -241,12 +258,7 @@ bool filelistwindow::outputFolderRefused(const QString& folder)
 
 bool filelistwindow::containsFile(const QString& path) const
 {
-    for (int row = 0; row < ui->filelisttb->rowCount(); ++row) {
-        auto* cell = qobject_cast<FileTypeWindow*>(ui->filelisttb->cellWidget(row, NameColumn));
-        if (cell && cell->file().compare(path, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return listedPaths.contains(path.toCaseFolded());
 }
 
 int filelistwindow::rowCount() const
@@ -282,8 +294,9 @@ void filelistwindow::addJobFiles(const QStringList& files)
 void filelistwindow::add(const QStringList& files, Addition addition)
 {
     QStringList accepted;
+    QSet<QString> acceptedKeys;
     const auto listed = [&](const QString& path) {
-        return containsFile(path) || accepted.contains(path, Qt::CaseInsensitive);
+        return containsFile(path) || acceptedKeys.contains(path.toCaseFolded());
     };
     for (const QString& path : files) {
         if (addition == Addition::Picked) {
@@ -306,6 +319,7 @@ void filelistwindow::add(const QStringList& files, Addition addition)
             continue;
         }
         accepted << path;
+        acceptedKeys.insert(path.toCaseFolded());
     }
 
     // All rows are inserted at once and then filled, in a hidden table: every inserted row
@@ -341,6 +355,7 @@ void filelistwindow::addRow(int row, const QString& path, Addition addition)
 
     auto* name = new FileTypeWindow;
     name->setFile(path);
+    listedPaths.insert(path.toCaseFolded());
     table->setCellWidget(row, NameColumn, name);
 
     auto* size = new QLabel(sizeLabelText(QFileInfo(path).size()));
@@ -352,8 +367,7 @@ void filelistwindow::addRow(int row, const QString& path, Addition addition)
 
     auto* progress = new ProgressWindow(this);
     progress->placeWidgets(175, 10);
-    const QString stamp = runner::timeStamp(QDateTime::currentDateTime());
-    QThread::msleep(1); // the next row's stamp differs
+    const QString stamp = runner::timeStamp(uniqueMoment());
     const QString appDir = applicationDir();
     const QString stateFile = appDir + QStringLiteral("/state/") + stamp;
     QString outputFile;
@@ -487,9 +501,7 @@ void filelistwindow::on_openfilebt2_clicked()
         dialog.setNameFilter(QLatin1String(traits->filter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    QStringList files;
-    for (const QString& file : dialog.selectedFiles())
-        files << QDir::toNativeSeparators(file);
+    const QStringList files = dialog.selectedFiles();
     ConvertSettings().setText(ConvertText::OpenFilePath, files.first());
     addFiles(files);
 }
@@ -513,7 +525,7 @@ void filelistwindow::on_openpathbt_clicked()
     const QString folder = dialog.selectedFiles().first();
     if (!QFileInfo(folder).isDir())
         return;
-    ConvertSettings().setText(ConvertText::OpenFilePath, QDir::toNativeSeparators(folder));
+    ConvertSettings().setText(ConvertText::OpenFilePath, folder);
     QStringList files;
     appendFolderFiles(folder, files);
     if (!files.isEmpty())
@@ -638,6 +650,8 @@ void filelistwindow::showFontsNotice()
 void filelistwindow::removeRow(int row)
 {
     QTableWidget* table = ui->filelisttb;
+    if (auto* name = qobject_cast<FileTypeWindow*>(table->cellWidget(row, NameColumn)))
+        listedPaths.remove(name->file().toCaseFolded());
     for (int column = 0; column < ColumnCount; ++column) {
         if (QWidget* cell = table->cellWidget(row, column)) {
             table->removeCellWidget(row, column);
@@ -645,6 +659,30 @@ void filelistwindow::removeRow(int row)
         }
     }
     table->removeRow(row);
+}
+
+void filelistwindow::removeAllRows()
+{
+    // Row by row, each removal moves every later row: a long list would take time that grows
+    // with the square of its length. The converters are all told to end before any is waited
+    // for, so that closing a long batch takes as long as its slowest converter.
+    QTableWidget* table = ui->filelisttb;
+    std::vector<QWidget*> cells;
+    cells.reserve(static_cast<std::size_t>(table->rowCount()) * ColumnCount);
+    for (int row = table->rowCount() - 1; row >= 0; --row) {
+        if (ProgressWindow* progress = progressAt(row))
+            progress->endConverter();
+        for (int column = 0; column < ColumnCount; ++column) {
+            if (QWidget* cell = table->cellWidget(row, column))
+                cells.push_back(cell);
+        }
+    }
+    table->viewport()->hide();
+    for (QWidget* cell : cells)
+        delete cell; // the table forgets a cell widget that is deleted
+    table->setRowCount(0);
+    table->viewport()->show();
+    listedPaths.clear();
 }
 
 void filelistwindow::delete_row(int row)
@@ -673,8 +711,7 @@ void filelistwindow::select_row(int nRowID)
 void filelistwindow::on_clearall_clicked()
 {
     reportListClick("清空文件列表");
-    while (ui->filelisttb->rowCount() > 0)
-        removeRow(0);
+    removeAllRows();
     showEmptyOverlay(true);
 }
 

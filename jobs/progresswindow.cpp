@@ -44,8 +44,8 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     ui->statelb->setText(QStringLiteral("0%"));
     showButton(Button::Begin);
     ui->progressBar->setValue(0);
+    // The thread's loop starts with the row's first job: an idle row holds no thread.
     connect(thread.get(), &JobStatusThread::UpdateJobStatus, this, &ProgressWindow::progressstatus);
-    thread->start(QThread::InheritPriority);
     ConvertSettings().deviceId(); // creates core/uuid when it is missing
 }
 
@@ -99,6 +99,11 @@ int ProgressWindow::progressValue() const
 bool ProgressWindow::isRunning() const
 {
     return batchQueued || !ui->stopbt->isHidden();
+}
+
+void ProgressWindow::endConverter()
+{
+    thread->killProcess();
 }
 
 bool ProgressWindow::hasFailed() const

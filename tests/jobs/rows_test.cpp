@@ -240,6 +240,7 @@ TEST(Rows, DropsAddFilesAndTheFilesOfFolders)
     fixture::writeSource("drop/folder/B.dwg");
     fixture::writeSource("drop/folder/a.dxf");
     fixture::writeSource("drop/folder/c.txt");
+    fixture::writeSource("drop/folder/.hidden.dwg"); // hidden files stay out, as in a listing
     fixture::writeSource("drop/folder/sub/deep.dwg");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second),

@@ -3,8 +3,10 @@
 // add files and folders, clear the list, choose the output folder and start the batch, and the
 // kind's option panel below the table.
 
+#include <QDateTime>
 #include <QFrame>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -94,6 +96,8 @@ private:
     // Fills the empty row `row` with the cells of `path`.
     void addRow(int row, const QString& path, Addition addition);
     void removeRow(int row);
+    // Removes every row at once.
+    void removeAllRows();
     void showEmptyOverlay(bool empty);
     void showMessage(const QString& text, bool connectLogin);
     QString startFolder() const;
@@ -117,4 +121,6 @@ private:
     std::deque<QPointer<ProgressWindow>> queuedRows;
     QStringList queuedOptions;
     QTimer rowStarter;
+    // The source paths of the rows, case-folded: the duplicate test of a long list.
+    QSet<QString> listedPaths;
 };

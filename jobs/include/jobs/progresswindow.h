@@ -43,6 +43,8 @@ public:
     QString statusText() const;
     int progressValue() const;
     bool isRunning() const;
+    // Tells the row's converter to end, without waiting: the row's deletion then waits for it.
+    void endConverter();
     bool hasFailed() const;
 
     // The text a failed row shows for a language index.
