@@ -9,6 +9,7 @@
 
 #include "context/configfile.h"
 #include "options/convertsettings.h"
+#include "options/optionpanel.h"
 #include "scratch/scratchfolder.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
@@ -421,4 +423,39 @@ TEST(Rows, ALongBatchStartsRowByRowAndEachRowOnce)
     for (int i = 0; i < list.rowCount(); ++i)
         EXPECT_EQ(list.progressAt(i)->statusText(), "100%") << i;
     EXPECT_EQ(fixture::recordedArguments("plotweaver.exe").size(), 199u);
+}
+
+TEST(Rows, TheLastRowScrollsIntoViewAtTheSmallestWindow)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    // The list's size in a main window of its minimum size, 996 x 650, with and without a panel.
+    for (const int kind : {2, 8}) {
+        SCOPED_TRACE(kind);
+        QWidget window;
+        window.resize(996, 650);
+        filelistwindow list(kind, &window);
+        list.setGeometry(202, 61, 996 - 203, 650 - 62);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QStringList sources;
+        for (int i = 0; i < 20; ++i)
+            sources << fixture::writeSource(QStringLiteral("in/k%1-%2.dwg").arg(kind).arg(i));
+        list.addFiles(sources);
+        QCoreApplication::processEvents(); // the layout runs as in the event loop
+
+        auto* table = list.findChild<QTableWidget*>(QStringLiteral("filelisttb"));
+        table->scrollToBottom();
+        QCoreApplication::processEvents();
+        const QRect last = table->visualRect(table->model()->index(19, 0));
+        // The whole last row lies in the table's view, and the view ends above what lies
+        // below the table: the option panel's strip or the batch button.
+        EXPECT_GE(last.top(), 0);
+        EXPECT_LE(last.bottom(), table->viewport()->height());
+        const int viewBottom =
+            table->viewport()->mapTo(&list, QPoint(0, table->viewport()->height())).y();
+        const QWidget* below = kind == 8 ? list.findChild<QWidget*>(QStringLiteral("frame_5"))
+                                         : list.findChild<OptionPanel*>();
+        ASSERT_TRUE(below);
+        EXPECT_LE(viewBottom, below->y());
+    }
 }
