@@ -190,6 +190,12 @@ filelistwindow::filelistwindow(int listKind, QWidget* parent)
         ui->setframe->hide();
     }
 
+    // Scrolling and a view that grows bring rows into view whose cells are still to make.
+    connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &filelistwindow::buildCellsNearView);
+    connect(table->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            &filelistwindow::buildCellsNearView);
+
     rowStarter.setInterval(0);
     connect(&rowStarter, &QTimer::timeout, this, &filelistwindow::startQueuedRows);
 
@@ -268,11 +274,15 @@ int filelistwindow::rowCount() const
 
 ProgressWindow* filelistwindow::progressAt(int row) const
 {
-    return qobject_cast<ProgressWindow*>(ui->filelisttb->cellWidget(row, StatusColumn));
+    if (row < 0 || row >= static_cast<int>(records.size()))
+        return nullptr;
+    return records[static_cast<std::size_t>(row)].progress;
 }
 
-QWidget* filelistwindow::cellAt(int row, int column) const
+QWidget* filelistwindow::cellAt(int row, int column)
 {
+    if (row >= 0 && row < static_cast<int>(records.size()))
+        buildCells(row);
     return ui->filelisttb->cellWidget(row, column);
 }
 
@@ -336,6 +346,7 @@ void filelistwindow::add(const QStringList& files, Addition addition)
     table->setRowCount(firstRow + accepted.size());
     for (int i = 0; i < accepted.size(); ++i)
         addRow(firstRow + i, accepted.at(i), addition);
+    buildCellsNearView();
     if (hideRows)
         rowArea->show();
     ui->filelisttb->setColumnWidth(NameColumn, 306);
@@ -351,21 +362,16 @@ void filelistwindow::add(const QStringList& files, Addition addition)
 void filelistwindow::addRow(int row, const QString& path, Addition addition)
 {
     showEmptyOverlay(false);
-    QTableWidget* table = ui->filelisttb;
-
-    auto* name = new FileTypeWindow;
-    name->setFile(path);
     listedPaths.insert(path.toCaseFolded());
-    table->setCellWidget(row, NameColumn, name);
-
-    auto* size = new QLabel(sizeLabelText(QFileInfo(path).size()));
-    size->setAlignment(Qt::AlignCenter);
-    size->setStyleSheet(addition == Addition::Picked
-                            ? QStringLiteral("font: 11pt \"黑体\"; color: rgb(102, 102, 102);")
-                            : QStringLiteral("font: 14px \"黑体\"; color: rgb(102, 102, 102);"));
-    table->setCellWidget(row, SizeColumn, size);
-
     auto* progress = new ProgressWindow(this);
+    progress->hide();
+    RowRecord record;
+    record.path = path;
+    record.sizeText = sizeLabelText(QFileInfo(path).size());
+    record.addition = addition;
+    record.progress = progress;
+    records.insert(records.begin() + row, std::move(record));
+
     progress->placeWidgets(175, 10);
     const QString stamp = runner::timeStamp(uniqueMoment());
     const QString appDir = applicationDir();
@@ -377,13 +383,54 @@ void filelistwindow::addRow(int row, const QString& path, Addition addition)
     progress->setJob(converterPath, stateFile, path, outputFile, kind, secondConverterPath,
                      QString());
     progress->setRowIndex(row);
-    table->setCellWidget(row, StatusColumn, progress);
+
+    // The open and folder buttons follow the results that the row announces, made or not.
+    connect(progress, &ProgressWindow::setOutPut, this,
+            [this, progress](const QString& file, const QString& folder) {
+                const int at = progress->row();
+                if (at < 0 || at >= static_cast<int>(records.size()))
+                    return;
+                RowRecord& announcing = records[static_cast<std::size_t>(at)];
+                announcing.resultFile = file;
+                announcing.resultFolder = folder;
+                announcing.announced = true;
+                for (int column : {FolderColumn, OpenColumn}) {
+                    if (auto* button =
+                            qobject_cast<JobControlWindow*>(ui->filelisttb->cellWidget(at, column)))
+                        button->setOutPut(file, folder);
+                }
+            });
+    connect(progress, &ProgressWindow::selectrow, this, &filelistwindow::select_row);
+}
+
+void filelistwindow::buildCells(int row)
+{
+    RowRecord& record = records[static_cast<std::size_t>(row)];
+    if (record.built)
+        return;
+    record.built = true;
+    QTableWidget* table = ui->filelisttb;
+    const QString& path = record.path;
+
+    auto* name = new FileTypeWindow;
+    name->setFile(path);
+    table->setCellWidget(row, NameColumn, name);
+
+    auto* size = new QLabel(record.sizeText);
+    size->setAlignment(Qt::AlignCenter);
+    size->setStyleSheet(record.addition == Addition::Picked
+                            ? QStringLiteral("font: 11pt \"黑体\"; color: rgb(102, 102, 102);")
+                            : QStringLiteral("font: 14px \"黑体\"; color: rgb(102, 102, 102);"));
+    table->setCellWidget(row, SizeColumn, size);
+    table->setCellWidget(row, StatusColumn, record.progress);
 
     auto* open = new JobControlWindow(JobControlWindow::OpenFile);
     auto* folder = new JobControlWindow(JobControlWindow::OpenFolder);
     for (JobControlWindow* button : {open, folder}) {
         button->setTarget(kind == 3 ? QString() : ui->pathinput->text(), QString());
         button->setKind(kind);
+        if (record.announced)
+            button->setOutPut(record.resultFile, record.resultFolder);
     }
     table->setCellWidget(row, OpenColumn, open);
     table->setCellWidget(row, FolderColumn, folder);
@@ -405,10 +452,22 @@ void filelistwindow::addRow(int row, const QString& path, Addition addition)
     remove->setRow(row);
     connect(remove, &JobControlWindow::DeleteRow, this, &filelistwindow::delete_row);
     table->setCellWidget(row, DeleteColumn, remove);
+}
 
-    connect(progress, &ProgressWindow::setOutPut, folder, &JobControlWindow::setOutPut);
-    connect(progress, &ProgressWindow::setOutPut, open, &JobControlWindow::setOutPut);
-    connect(progress, &ProgressWindow::selectrow, this, &filelistwindow::select_row);
+void filelistwindow::buildCellsNearView()
+{
+    QTableWidget* table = ui->filelisttb;
+    const int rows = table->rowCount();
+    if (rows == 0)
+        return;
+    const int perPage = std::max(1, table->viewport()->height() / 40 + 1);
+    int first = table->rowAt(0);
+    if (first < 0)
+        first = 0;
+    const int from = std::max(0, first - perPage);
+    const int to = std::min(rows - 1, first + 2 * perPage);
+    for (int row = from; row <= to; ++row)
+        buildCells(row);
 }
 
 void filelistwindow::showEmptyOverlay(bool empty)
@@ -650,8 +709,11 @@ void filelistwindow::showFontsNotice()
 void filelistwindow::removeRow(int row)
 {
     QTableWidget* table = ui->filelisttb;
-    if (auto* name = qobject_cast<FileTypeWindow*>(table->cellWidget(row, NameColumn)))
-        listedPaths.remove(name->file().toCaseFolded());
+    const RowRecord& record = records[static_cast<std::size_t>(row)];
+    listedPaths.remove(record.path.toCaseFolded());
+    if (!record.built)
+        delete record.progress; // not in the table yet; it ends its converter with it
+    records.erase(records.begin() + row);
     for (int column = 0; column < ColumnCount; ++column) {
         if (QWidget* cell = table->cellWidget(row, column)) {
             table->removeCellWidget(row, column);
@@ -670,8 +732,10 @@ void filelistwindow::removeAllRows()
     std::vector<QWidget*> cells;
     cells.reserve(static_cast<std::size_t>(table->rowCount()) * ColumnCount);
     for (int row = table->rowCount() - 1; row >= 0; --row) {
-        if (ProgressWindow* progress = progressAt(row))
-            progress->endConverter();
+        const RowRecord& record = records[static_cast<std::size_t>(row)];
+        record.progress->endConverter();
+        if (!record.built)
+            cells.push_back(record.progress);
         for (int column = 0; column < ColumnCount; ++column) {
             if (QWidget* cell = table->cellWidget(row, column))
                 cells.push_back(cell);
@@ -683,6 +747,7 @@ void filelistwindow::removeAllRows()
     table->setRowCount(0);
     table->viewport()->show();
     listedPaths.clear();
+    records.clear();
 }
 
 void filelistwindow::delete_row(int row)
@@ -699,6 +764,7 @@ void filelistwindow::delete_row(int row)
         if (ProgressWindow* progress = progressAt(i))
             progress->setRowIndex(i);
     }
+    buildCellsNearView();
     if (table->rowCount() == 0)
         showEmptyOverlay(true);
 }
