@@ -363,8 +363,11 @@ void filelistwindow::addRow(int row, const QString& path, Addition addition)
 {
     showEmptyOverlay(false);
     listedPaths.insert(path.toCaseFolded());
-    auto* progress = new ProgressWindow(this);
-    progress->hide();
+    // Without a parent until it goes into the table: a new child of a window on show asks to
+    // be styled at the next turn of the event loop, and ten thousand rows would all be styled
+    // although only a page of them can be seen.
+    auto* progress = new ProgressWindow(nullptr);
+    progress->setFileList(this);
     RowRecord record;
     record.path = path;
     record.sizeText = sizeLabelText(QFileInfo(path).size());
@@ -422,6 +425,7 @@ void filelistwindow::buildCells(int row)
                             ? QStringLiteral("font: 11pt \"黑体\"; color: rgb(102, 102, 102);")
                             : QStringLiteral("font: 14px \"黑体\"; color: rgb(102, 102, 102);"));
     table->setCellWidget(row, SizeColumn, size);
+    record.progress->ensureUi();
     table->setCellWidget(row, StatusColumn, record.progress);
 
     auto* open = new JobControlWindow(JobControlWindow::OpenFile);

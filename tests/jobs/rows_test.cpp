@@ -41,14 +41,21 @@ enum Column
     Delete
 };
 
+// A row's buttons, as a user sees them once the row is in view.
+QPushButton* buttonOf(ProgressWindow* row, const char* button)
+{
+    row->ensureUi();
+    return row->findChild<QPushButton*>(button);
+}
+
 void click(ProgressWindow* row, const char* button)
 {
-    row->findChild<QPushButton*>(button)->click();
+    buttonOf(row, button)->click();
 }
 
 bool buttonShown(ProgressWindow* row, const char* button)
 {
-    return !row->findChild<QPushButton*>(button)->isHidden();
+    return !buttonOf(row, button)->isHidden();
 }
 
 } // namespace
