@@ -41,7 +41,10 @@ SharedBlock::Result SharedBlock::open(const std::string& name, std::size_t size,
     if (!file.valid()) {
         const DWORD code = ::GetLastError();
         error = "cannot open " + path.u8string() + ": " + win::errorText(code);
-        return code == ERROR_FILE_NOT_FOUND ? Result::Missing : Result::Refused;
+        // A block whose maker is ending is deleted once its last handle closes; until then
+        // the system refuses to open it, which is as good as no block at all.
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_ACCESS_DENIED ? Result::Missing
+                                                                           : Result::Refused;
     }
     LARGE_INTEGER length{};
     if (!::GetFileSizeEx(file.get(), &length) || size == 0 ||
