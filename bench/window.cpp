@@ -360,6 +360,7 @@ int addFolder(const QString& folder)
     });
     user.start(20);
     QTest::mouseClick(addFolderButton, Qt::LeftButton);
+    const double addedMs = double(clock.nsecsElapsed()) / 1e6;
     settle(); // laid out and painted: the window answers at once again
     const double usableMs = double(clock.nsecsElapsed()) / 1e6;
     const int rows = list->rowCount();
@@ -374,7 +375,8 @@ int addFolder(const QString& folder)
     QTest::mouseClick(close, Qt::LeftButton);
     window.reset();
     const double closeMs = double(clock.nsecsElapsed()) / 1e6;
-    out() << "rows=" << rows << " usable_ms=" << QString::number(usableMs, 'f', 0)
+    out() << "rows=" << rows << " added_ms=" << QString::number(addedMs, 'f', 0)
+          << " usable_ms=" << QString::number(usableMs, 'f', 0)
           << " rss_kb=" << residentKb << " threads_before=" << threadsBefore
           << " threads_with_rows=" << threadsWithRows
           << " close_ms=" << QString::number(closeMs, 'f', 0)

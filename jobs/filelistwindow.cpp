@@ -342,6 +342,8 @@ void filelistwindow::add(const QStringList& files, Addition addition)
     const bool hideRows = accepted.size() > 1 && !rowArea->isHidden();
     if (hideRows)
         rowArea->hide();
+    if (!accepted.isEmpty())
+        ConvertSettings().deviceId(); // every row makes sure of core/uuid: once is enough
     const int firstRow = table->rowCount();
     table->setRowCount(firstRow + accepted.size());
     for (int i = 0; i < accepted.size(); ++i)

@@ -40,9 +40,12 @@ ProgressWindow::ProgressWindow(QWidget* parent)
 {
     // The thread's loop starts with the row's first job: an idle row holds no thread.
     connect(thread.get(), &JobStatusThread::UpdateJobStatus, this, &ProgressWindow::progressstatus);
-    ConvertSettings().deviceId(); // creates core/uuid when it is missing
-    if (parent)
+    // A row made by its list is made without a parent, and the list has seen to core/uuid
+    // once for all the rows it adds.
+    if (parent) {
+        ConvertSettings().deviceId(); // creates core/uuid when it is missing
         ensureUi();
+    }
 }
 
 void ProgressWindow::ensureUi()
