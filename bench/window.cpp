@@ -376,9 +376,8 @@ int addFolder(const QString& folder)
     window.reset();
     const double closeMs = double(clock.nsecsElapsed()) / 1e6;
     out() << "rows=" << rows << " added_ms=" << QString::number(addedMs, 'f', 0)
-          << " usable_ms=" << QString::number(usableMs, 'f', 0)
-          << " rss_kb=" << residentKb << " threads_before=" << threadsBefore
-          << " threads_with_rows=" << threadsWithRows
+          << " usable_ms=" << QString::number(usableMs, 'f', 0) << " rss_kb=" << residentKb
+          << " threads_before=" << threadsBefore << " threads_with_rows=" << threadsWithRows
           << " close_ms=" << QString::number(closeMs, 'f', 0)
           << " threads_after_close=" << threadCount() << Qt::endl;
     return 0;
