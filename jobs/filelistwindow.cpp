@@ -281,8 +281,7 @@ ProgressWindow* filelistwindow::progressAt(int row) const
 
 QWidget* filelistwindow::cellAt(int row, int column)
 {
-    if (row >= 0 && row < static_cast<int>(records.size()))
-        buildCells(row);
+    buildCells(row);
     return ui->filelisttb->cellWidget(row, column);
 }
 
@@ -410,6 +409,8 @@ void filelistwindow::addRow(int row, const QString& path, Addition addition)
 
 void filelistwindow::buildCells(int row)
 {
+    if (row < 0 || row >= static_cast<int>(records.size()))
+        return;
     RowRecord& record = records[static_cast<std::size_t>(row)];
     if (record.built)
         return;
@@ -463,7 +464,9 @@ void filelistwindow::buildCells(int row)
 void filelistwindow::buildCellsNearView()
 {
     QTableWidget* table = ui->filelisttb;
-    const int rows = table->rowCount();
+    // While an addition inserts its rows, the table has rows that have no record yet; the
+    // addition builds their cells once they have.
+    const int rows = std::min(table->rowCount(), static_cast<int>(records.size()));
     if (rows == 0)
         return;
     const int perPage = std::max(1, table->viewport()->height() / 40 + 1);

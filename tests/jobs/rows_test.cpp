@@ -4,6 +4,7 @@
 
 #include "jobs/adbutton.h"
 #include "jobs/filelistwindow.h"
+#include "jobs/filetypewindow.h"
 #include "jobs/jobcontrolwindow.h"
 #include "jobs/progresswindow.h"
 
@@ -465,4 +466,37 @@ TEST(Rows, TheLastRowScrollsIntoViewAtTheSmallestWindow)
         ASSERT_TRUE(below);
         EXPECT_LE(viewBottom, below->y());
     }
+}
+
+TEST(Rows, RowsHandedOverOneByOneGetTheirCellsAsTheyComeIntoView)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    // As second instances hand files over: one row at a time into a list on show, whose
+    // scroll bar appears on the way.
+    QWidget window;
+    window.resize(996, 650);
+    filelistwindow list(8, &window);
+    list.setGeometry(202, 61, 996 - 203, 650 - 62);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList sources;
+    for (int i = 0; i < 60; ++i) {
+        sources << fixture::writeSource(QStringLiteral("in/one %1.dwg").arg(i));
+        list.addJobFiles({sources.back()});
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(list.rowCount(), 60);
+    auto* table = list.findChild<QTableWidget*>(QStringLiteral("filelisttb"));
+    table->scrollToBottom();
+    QCoreApplication::processEvents();
+    // The rows in view have their cells without being asked for, each its own file's.
+    for (int row = table->rowAt(0); row >= 0 && row < 60; ++row) {
+        if (table->visualRect(table->model()->index(row, 0)).top() > table->viewport()->height())
+            break;
+        auto* name = qobject_cast<FileTypeWindow*>(table->cellWidget(row, Name));
+        ASSERT_TRUE(name) << row;
+        EXPECT_EQ(name->file(), sources.at(row));
+    }
+    for (int row = 0; row < 60; ++row)
+        EXPECT_EQ(qobject_cast<FileTypeWindow*>(list.cellAt(row, Name))->file(), sources.at(row));
 }
