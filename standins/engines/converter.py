@@ -140,6 +140,16 @@ def _die_with_parent():
 ENGINE_TIME_LIMIT = float(os.environ.get("PLOTWISE_ENGINE_TIME_LIMIT", 300))
 
 
+def forget_process_state():
+    """Takes what this module read from its process afresh. A job of the warm engine service
+    runs in a process forked from the loaded service, with the converter's own environment."""
+    global NODE, ENGINE_TIME_LIMIT, _runtime_folder
+    NODE = shutil.which("node") or "/usr/bin/node"
+    ENGINE_TIME_LIMIT = float(os.environ.get("PLOTWISE_ENGINE_TIME_LIMIT", 300))
+    _runtime_folder = None
+    _notes.clear()
+
+
 def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False):
     """Runs an engine to its end. Its last line on standard error becomes the failure text,
     after `what` unless the engine is one of ours and words its failures for the user."""
