@@ -88,7 +88,8 @@ int main(int argc, char* argv[])
     }
     if (job && platform::warmengine::enabled()) {
         std::string reason;
-        if (const auto ending = platform::warmengine::run(*folder, *job, slot->descriptor, reason)) {
+        if (const auto ending =
+                platform::warmengine::run(*folder, *job, slot->descriptor, reason)) {
             if (ending->kind == platform::warmengine::Ending::Kind::ServiceLost) {
                 std::fprintf(stderr, "%s: the engine service ended during the conversion\n",
                              job->script.stem().c_str());

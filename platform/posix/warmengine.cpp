@@ -183,7 +183,8 @@ bool startService(const Job& job, const std::filesystem::path& engines,
     }
     readyWrite.reset();
     pollfd waiting{readyRead.get(), POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeLimitMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeLimitMs);
     std::string answer;
     while (answer.find('\n') == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -386,8 +387,7 @@ class ServiceReader
 public:
     ServiceReader(int connection, const SignalForwarding& signals)
         : connection_(connection), signals_(signals)
-    {
-    }
+    {}
 
     // The next line without its end, or std::nullopt when the service closed the link.
     std::optional<std::string> nextLine(bool forward)

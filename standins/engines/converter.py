@@ -1,6 +1,7 @@
 """What every converter shares: failures, scratch folders, engines as child processes,
 progress files and publishing a result so that nobody ever sees half of it."""
 
+import contextlib
 import ctypes
 import os
 import shutil
@@ -168,6 +169,10 @@ def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False):
         fail(f"{what} did not finish within {ENGINE_TIME_LIMIT:g} seconds; the file may be damaged")
     except OSError as error:
         fail(f"cannot start the engine for {what}: {error.strerror}")
+    return _engine_result(completed, what, speaks_for_itself)
+
+
+def _engine_result(completed, what, speaks_for_itself):
     lines = [line for line in completed.stderr.decode("utf-8", "replace").splitlines() if line.strip()]
     _notes.extend(line[len("note: "):] for line in lines if line.startswith("note: "))
     if completed.returncode != 0:
@@ -176,8 +181,53 @@ def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False):
     return completed
 
 
+# A node engine that the warm engine service started ahead of this job, with its engine
+# loaded, waiting for its command line: (pid, job pipe, error pipe, exit code pipe).
+prestarted_node = None
+
+
 def run_node(script, *arguments, what):
+    global prestarted_node
+    if prestarted_node is not None and script == "cadio.mjs":
+        node, prestarted_node = prestarted_node, None
+        return _run_prestarted(node, [str(a) for a in arguments], what)
     return run_engine([NODE, ENGINES / script, *arguments], what, speaks_for_itself=True)
+
+
+def _run_prestarted(node, arguments, what):
+    """Runs a job in a prestarted node engine as `run_engine` runs one in a new process."""
+    import json
+    import selectors
+    import time
+
+    pid, job, errors, status = node
+    try:
+        os.write(job, json.dumps({"cwd": os.getcwd(), "argv": arguments}).encode("utf-8"))
+    except OSError:
+        pass  # the engine is gone: its missing exit code tells below
+    os.close(job)
+    output = {errors: bytearray(), status: bytearray()}
+    deadline = time.monotonic() + ENGINE_TIME_LIMIT
+    with selectors.DefaultSelector() as selector:
+        for descriptor in output:
+            selector.register(descriptor, selectors.EVENT_READ)
+        while selector.get_map():
+            left = deadline - time.monotonic()
+            if left <= 0:
+                with contextlib.suppress(ProcessLookupError):
+                    os.kill(pid, signal.SIGKILL)
+                fail(f"{what} did not finish within {ENGINE_TIME_LIMIT:g} seconds; the file may be damaged")
+            for key, _ in selector.select(left):
+                chunk = os.read(key.fd, 65536)
+                if chunk:
+                    output[key.fd] += chunk
+                else:
+                    selector.unregister(key.fd)
+    os.close(errors)
+    os.close(status)
+    text = output[status].decode("ascii", "replace").strip()
+    code = int(text) if text.lstrip("-").isdigit() else -signal.SIGKILL  # ended without a word
+    return _engine_result(subprocess.CompletedProcess([NODE, "cadio.mjs"], code, None, bytes(output[errors])), what, True)
 
 
 def require_output(path, what):

@@ -46,6 +46,9 @@ MAGIC = b"PWJ1"
 MAX_REQUEST = 4 << 20
 DESCRIPTORS = 4  # standard input, output, error and the engine slot
 REQUEST_TIME_LIMIT = 10.0
+# Node engines started ahead, with the DWG engine loaded, for jobs that read or write DWG.
+# Each serves one job; the service starts the next as one is handed out.
+PRESTARTED_NODES = 2
 
 
 def idle_limit():
@@ -150,7 +153,7 @@ def engine_name(script):
         return None
 
 
-def run_job(request, descriptors, service_descriptors):
+def run_job(request, descriptors, service_descriptors, node):
     """In the forked child: becomes the converter the request describes. Never returns."""
     code = 1
     try:
@@ -176,6 +179,7 @@ def run_job(request, descriptors, service_descriptors):
         import converter
 
         converter.forget_process_state()
+        converter.prestarted_node = node
         sys.argv = [request.script, *request.arguments]
         gc.unfreeze()
         code = _run_script(request.script)
@@ -211,6 +215,49 @@ def _exit_code(ended):
 # --- The service ---------------------------------------------------------------------------
 
 
+class PrestartedNode:
+    """A node engine waiting for its job: the job goes to its standard input, its errors and
+    its exit code come back on two pipes."""
+
+    def __init__(self):
+        import converter
+
+        job_read, self.job = os.pipe()
+        self.errors, errors_write = os.pipe()
+        self.status, status_write = os.pipe()
+        null = os.open(os.devnull, os.O_WRONLY)
+        try:
+            actions = [(os.POSIX_SPAWN_DUP2, job_read, 0), (os.POSIX_SPAWN_DUP2, null, 1),
+                       (os.POSIX_SPAWN_DUP2, errors_write, 2), (os.POSIX_SPAWN_DUP2, status_write, 3)]
+            command = [converter.NODE, str(ENGINES / "cadio.mjs"), "--await-job"]
+            self.pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions)
+        finally:
+            for descriptor in (job_read, errors_write, status_write, null):
+                os.close(descriptor)
+        self.pidfd = os.pidfd_open(self.pid)
+
+    def descriptors(self):
+        """The service's own descriptors of this engine that are open."""
+        return [d for d in (self.pidfd, self.job, self.errors, self.status) if d is not None]
+
+    def handed_over(self):
+        """What the job's child takes; the service keeps only the means to end the engine."""
+        return (self.pid, self.job, self.errors, self.status)
+
+    def close_pipes(self):
+        # Closed numbers are forgotten at once: the next descriptor opened may reuse them.
+        for descriptor in (self.job, self.errors, self.status):
+            if descriptor is not None:
+                with contextlib.suppress(OSError):
+                    os.close(descriptor)
+        self.job = self.errors = self.status = None
+
+    def kill(self):
+        if self.pidfd is not None:
+            with contextlib.suppress(ProcessLookupError, OSError):
+                signal.pidfd_send_signal(self.pidfd, signal.SIGKILL)
+
+
 class Connection:
     def __init__(self, sock):
         self.sock = sock
@@ -219,6 +266,7 @@ class Connection:
         self.accepted_at = time.monotonic()
         self.pid = None
         self.pidfd = None
+        self.node = None
 
 
 class Service:
@@ -229,6 +277,8 @@ class Service:
         self.connections = set()
         self.listener = None
         self.inode = None
+        self.nodes = []  # waiting for a job
+        self.working_nodes = set()  # handed to a job, not yet reaped
 
     def listen(self):
         with contextlib.suppress(FileNotFoundError):
@@ -244,6 +294,28 @@ class Service:
         self.inode = self.path.stat().st_ino
         self.listener = listener
         self.selector.register(listener, selectors.EVENT_READ, self.accept)
+        self.prestart_nodes()
+
+    def prestart_nodes(self):
+        while len(self.nodes) < PRESTARTED_NODES:
+            try:
+                node = PrestartedNode()
+            except OSError as error:
+                log(f"cannot start a node engine ahead: {error}")
+                return
+            self.nodes.append(node)
+            self.selector.register(node.pidfd, selectors.EVENT_READ, lambda _, n=node: self.node_ended(n))
+
+    def node_ended(self, node):
+        self.selector.unregister(node.pidfd)
+        os.waitpid(node.pid, 0)
+        os.close(node.pidfd)
+        node.pidfd = None
+        if node in self.nodes:  # it died waiting; the jobs start their own node instead
+            log("a node engine started ahead ended by itself")
+            self.nodes.remove(node)
+            node.close_pipes()
+        self.working_nodes.discard(node)
 
     def serve(self):
         idle_since = time.monotonic()
@@ -268,6 +340,8 @@ class Service:
                 self.path.unlink()
         self.selector.unregister(self.listener)
         self.listener.close()
+        for node in self.nodes + list(self.working_nodes):
+            node.kill()
 
     def accept(self, listener):
         try:
@@ -302,6 +376,8 @@ class Service:
             if level == socket.SOL_SOCKET and kind == socket.SCM_RIGHTS:
                 received = array.array("i")
                 received.frombytes(payload[: len(payload) - len(payload) % received.itemsize])
+                for descriptor in received:
+                    os.set_inheritable(descriptor, False)  # no engine started later holds them
                 connection.descriptors.extend(received)
         if not data:
             self.finish(connection)
@@ -343,10 +419,22 @@ class Service:
         service_descriptors += [c.sock.fileno() for c in self.connections]
         service_descriptors += [c.pidfd for c in self.connections if c.pidfd is not None]
         service_descriptors += [d for c in self.connections if c is not connection for d in c.descriptors]
+        node = None
+        if self.nodes and any(argument.lower().endswith(".dwg") for argument in request.arguments):
+            node = self.nodes.pop(0)
+        for other in self.nodes + list(self.working_nodes):
+            service_descriptors += other.descriptors()
+        if node is not None:
+            service_descriptors.append(node.pidfd)
         pid = os.fork()
         if pid == 0:
-            run_job(request, connection.descriptors, service_descriptors)
+            run_job(request, connection.descriptors, service_descriptors, node and node.handed_over())
         self.close_descriptors(connection)
+        if node is not None:
+            node.close_pipes()
+            connection.node = node
+            self.working_nodes.add(node)
+            self.prestart_nodes()
         connection.pid = pid
         connection.buffer = b""
         connection.pidfd = os.pidfd_open(pid)
@@ -381,6 +469,8 @@ class Service:
         # still names this job's processes only.
         with contextlib.suppress(ProcessLookupError, PermissionError):
             os.killpg(connection.pid, signal.SIGKILL)
+        if connection.node is not None and connection.node in self.working_nodes:
+            connection.node.kill()
 
     def job_ended(self, connection):
         self.kill_job(connection)  # whatever the job left running ends with it

@@ -35,6 +35,7 @@ QByteArray masked(QByteArray bytes)
     text.replace(QRegularExpression(R"(/CreationDate \(D:\d+Z\))"), "/CreationDate ()");
     text.replace(QRegularExpression(R"((?m)^\d{7}\.\d+\r?$)"), "<date>");
     text.replace(QRegularExpression(R"((?m)^\{[0-9A-F-]{36}\}\r?$)"), "<guid>");
+    text.replace(QRegularExpression(R"((?m)^filesize=\d+$)"), "filesize=<of its date>");
     text.replace(QRegularExpression(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+\+00:00)"), "<time>");
     return text.toLatin1();
 }
@@ -85,10 +86,7 @@ protected:
         }
     }
 
-    QList<qint64> services() const
-    {
-        return processesWith({"engineservice.py", runtime.path()});
-    }
+    QList<qint64> services() const { return processesWith({"engineservice.py", runtime.path()}); }
 
     QStringList sockets() const
     {
@@ -97,7 +95,7 @@ protected:
 
     // Runs a converter in `folder`, which it may fill; returns what it printed and left.
     JobRun runIn(const QString& folder, const QProcessEnvironment& environment,
-              const QString& program, const QStringList& arguments)
+                 const QString& program, const QStringList& arguments)
     {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -158,12 +156,11 @@ protected:
 
 TEST_F(WarmEngineTest, AJobGivesTheSameResultsAndExitCodesAsAConverterOnItsOwn)
 {
-    ASSERT_EQ(
-        run(toolPath("sheetpress.exe"),
-            {samplePath("sample.dxf"), scratch.filePath("pages.pdf"), "--paper", "640,480"}, 120000,
-            cold)
-            .exitCode,
-        0);
+    ASSERT_EQ(run(toolPath("sheetpress.exe"),
+                  {samplePath("sample.dxf"), scratch.filePath("pages.pdf"), "--paper", "640,480"},
+                  120000, cold)
+                  .exitCode,
+              0);
     struct Case
     {
         QString program;
@@ -206,8 +203,8 @@ TEST_F(WarmEngineTest, AJobGivesTheSameResultsAndExitCodesAsAConverterOnItsOwn)
 
 TEST_F(WarmEngineTest, WithoutTheServiceNothingIsLeftRunning)
 {
-    const JobRun coldRun = runIn(scratch.path(), cold, "sheetpress.exe",
-                              {samplePath("sample.dxf"), "out.pdf"});
+    const JobRun coldRun =
+        runIn(scratch.path(), cold, "sheetpress.exe", {samplePath("sample.dxf"), "out.pdf"});
     EXPECT_EQ(coldRun.outcome.exitCode, 0);
     EXPECT_TRUE(sockets().isEmpty());
     EXPECT_TRUE(services().isEmpty());
@@ -243,8 +240,9 @@ TEST_F(WarmEngineTest, AServiceThatDiesFailsItsJobsAndTheNextJobsSucceed)
     EXPECT_TRUE(QTest::qWaitFor([this] { return engines().isEmpty(); }, 5000));
     EXPECT_TRUE(QDir(scratch.filePath("pages")).entryList(QDir::Files).isEmpty());
 
-    const Outcome next = run(toolPath("sheetpress.exe"),
-                             {samplePath("sample.dxf"), scratch.filePath("next.pdf")}, 120000, warm);
+    const Outcome next =
+        run(toolPath("sheetpress.exe"), {samplePath("sample.dxf"), scratch.filePath("next.pdf")},
+            120000, warm);
     EXPECT_EQ(next.exitCode, 0) << next.standardError.data();
     EXPECT_EQ(services().size(), 1) << "a new service took the job";
 }
@@ -269,24 +267,24 @@ TEST_F(WarmEngineTest, AnotherUserNeitherReachesTheServiceNorStandsInForIt)
     QFile::setPermissions(runtime.path(), open);
     QFile::setPermissions(folder, open);
     QFile::setPermissions(socket, open);
-    const QStringList asNobody{"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/python3",
-                               "-c"};
+    const QStringList asNobody{"--reuid=65534", "--regid=65534", "--clear-groups",
+                               "/usr/bin/python3", "-c"};
     // A well-formed request from the wrong user: the service closes without an answer.
     const char* client = R"(
 import array, socket, struct, sys
 s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1])
 body = b"\0".join([sys.argv[2].encode(), b"/", b"1", b"x", b"0"]) + b"\0"
-s.sendmsg([b"PWJ1" + struct.pack("!I", len(body)) + body],
-          [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array("i", [0, 1, 2, 2]))])
-try:
+try:  # the service may hang up before, while or after it is sent
+    s.sendmsg([b"PWJ1" + struct.pack("!I", len(body)) + body],
+              [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array("i", [0, 1, 2, 2]))])
     print("answer:" + s.recv(100).decode())
-except ConnectionResetError:
+except (BrokenPipeError, ConnectionResetError):
     print("answer:")
 )";
-    const Outcome intruder = run("setpriv",
-                                 asNobody + QStringList{client, socket,
-                                                        stageDir() + "/tools/engines/sheetpress.py"},
-                                 20000, warm);
+    const Outcome intruder =
+        run("setpriv",
+            asNobody + QStringList{client, socket, stageDir() + "/tools/engines/sheetpress.py"},
+            20000, warm);
     EXPECT_EQ(intruder.standardOutput.trimmed(), "answer:") << intruder.standardError.data();
 
     // A listener of another user at the service's place: the converter does not hand it
@@ -310,8 +308,9 @@ except OSError:
     ASSERT_TRUE(fake.waitForReadyRead(10000));
     QFile::setPermissions(folder, closed);
     QFile::setPermissions(runtime.path(), closed);
-    const Outcome converted = run(
-        toolPath("sheetpress.exe"), {samplePath("sample.dxf"), scratch.filePath("b.pdf")}, 120000, warm);
+    const Outcome converted =
+        run(toolPath("sheetpress.exe"), {samplePath("sample.dxf"), scratch.filePath("b.pdf")},
+            120000, warm);
     EXPECT_EQ(converted.exitCode, 0) << converted.standardError.data();
     EXPECT_TRUE(QFile::exists(scratch.filePath("b.pdf")));
     fake.waitForFinished(70000);
