@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
                 platform::warmengine::run(*folder, *job, slot->descriptor, reason)) {
             if (ending->kind == platform::warmengine::Ending::Kind::ServiceLost) {
                 std::fprintf(stderr, "%s: the engine service ended during the conversion\n",
-                             job->script.stem().c_str());
+                             job->script.stem().string().c_str());
             }
             platform::warmengine::endAs(*ending);
         }

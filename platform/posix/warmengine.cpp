@@ -78,6 +78,14 @@ std::string serviceKey(const Job& job, const std::filesystem::path& engines)
         add(word);
     }
     add(engines.string());
+    // What the loaded engines took from the environment of the converter that started the
+    // service: its locale, Qt's platform, the fonts, the caches and where programs are found.
+    for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE", "LC_NUMERIC", "QT_QPA_PLATFORM",
+                             "QT_QPA_FONTDIR", "FONTCONFIG_FILE", "FONTCONFIG_PATH", "HOME",
+                             "XDG_CACHE_HOME", "XDG_DATA_DIRS", "PATH", "PYTHONPATH"}) {
+        const char* value = std::getenv(name);
+        add(std::string(name) + (value != nullptr ? std::string("=") + value : std::string()));
+    }
     std::vector<std::string> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(engines, error)) {

@@ -181,7 +181,6 @@ def run_job(request, descriptors, service_descriptors, node):
         converter.forget_process_state()
         converter.prestarted_node = node
         sys.argv = [request.script, *request.arguments]
-        gc.unfreeze()
         code = _run_script(request.script)
     except SystemExit as ended:
         code = _exit_code(ended)
