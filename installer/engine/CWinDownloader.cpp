@@ -2,6 +2,7 @@
 
 #include "Timings.h"
 
+#include <common/httpaddress.h>
 #include <platform/childprocess.h>
 #include <platform/urldownload.h>
 
@@ -34,6 +35,14 @@ void CWinDownloader::DownloadThread()
     const std::string requestUrl =
         m_url.rfind("file:///", 0) == 0 ? m_url : Utils::UrlEncode(m_url);
 
+    // The package is run afterwards: its address and every redirect must keep to HTTPS.
+    if (!httpaddress::isRunnableSource(m_url)) {
+        Utils::DebugLog("CWinDownloader::DownloadThread", __LINE__, "%s",
+                        httpaddress::sourceRefusal(m_url).c_str());
+        Notify(DL_CODE_FAIL, static_cast<double>(platform::urldownload::RedirectRefused),
+               kSenderName);
+        return;
+    }
     std::string redirectUrl;
     platform::urldownload::Observer observer;
     observer.progress = [this](std::uint64_t received, std::uint64_t total) {
@@ -46,18 +55,31 @@ void CWinDownloader::DownloadThread()
                    "");
         return true;
     };
-    observer.redirected = [&redirectUrl](const std::string& url) { redirectUrl = url; };
+    observer.redirecting = [this, &redirectUrl](const std::string& url) {
+        const std::string& from = redirectUrl.empty() ? m_url : redirectUrl;
+        if (!httpaddress::isRunnableRedirect(from, url)) {
+            Utils::DebugLog("CWinDownloader::DownloadThread", __LINE__, "%s",
+                            httpaddress::redirectRefusal(from, url).c_str());
+            return false;
+        }
+        redirectUrl = url;
+        return true;
+    };
     platform::urldownload::Options options;
     options.stallTimeout = std::chrono::seconds(Timings::current().stallSeconds);
 
     std::int32_t result = platform::urldownload::Aborted;
     bool downloaded = false;
     for (int attempt = 0; attempt < kAttempts && !m_abort.Raised(); ++attempt) {
+        redirectUrl.clear();
         result = platform::urldownload::toFile(requestUrl, m_targetPath, observer, options);
         if (result == platform::urldownload::Ok) {
             downloaded = true;
             break;
         }
+        // A refused redirect stays refused: no further attempt asks it again.
+        if (result == platform::urldownload::RedirectRefused)
+            break;
         if (m_abort.WaitFor(Timings::current().systemRetryPauseMs))
             break;
     }
