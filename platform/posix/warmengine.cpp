@@ -29,6 +29,7 @@ constexpr const char* kServiceScript = "engineservice.py";
 // well after that is not coming, and the converter goes on without it.
 constexpr int kStartTimeLimitMs = 60000;
 constexpr std::array kForwardedSignals{SIGTERM, SIGINT, SIGHUP};
+constexpr auto kRetryAfterFailure = std::chrono::minutes(1);
 
 class Descriptor
 {
@@ -79,10 +80,10 @@ std::string serviceKey(const Job& job, const std::filesystem::path& engines)
     }
     add(engines.string());
     // What the loaded engines took from the environment of the converter that started the
-    // service: its locale, Qt's platform, the fonts, the caches and where programs are found.
-    for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE", "LC_NUMERIC", "QT_QPA_PLATFORM",
-                             "QT_QPA_FONTDIR", "FONTCONFIG_FILE", "FONTCONFIG_PATH", "HOME",
-                             "XDG_CACHE_HOME", "XDG_DATA_DIRS", "PATH", "PYTHONPATH"}) {
+    // service: its locale, the fonts, the caches and where programs are found.
+    for (const char* name :
+         {"LANG", "LC_ALL", "LC_CTYPE", "LC_NUMERIC", "QT_QPA_FONTDIR", "FONTCONFIG_FILE",
+          "FONTCONFIG_PATH", "HOME", "XDG_CACHE_HOME", "XDG_DATA_DIRS", "PATH", "PYTHONPATH"}) {
         const char* value = std::getenv(name);
         add(std::string(name) + (value != nullptr ? std::string("=") + value : std::string()));
     }
@@ -256,12 +257,29 @@ Descriptor reachService(const Job& job, const std::filesystem::path& folder, std
         }
     }
     connection = connectTo(socketPath);
-    if (!connection.valid() &&
-        startService(job, engines, socketPath, folder / ("engines-" + key + ".log"), reason)) {
+    if (connection.valid()) {
+        return connection;
+    }
+    // A service that failed to start fails again for a while; the converters of a batch
+    // do not each pay for the attempt.
+    const auto failedPath = folder / ("engines-" + key + ".failed");
+    struct stat failed
+    {};
+    if (::stat(failedPath.c_str(), &failed) == 0 &&
+        std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(failed.st_mtime) <
+            kRetryAfterFailure) {
+        reason = "the engine service failed to start a moment ago";
+        return connection;
+    }
+    if (startService(job, engines, socketPath, folder / ("engines-" + key + ".log"), reason)) {
+        ::unlink(failedPath.c_str());
         connection = connectTo(socketPath);
         if (!connection.valid()) {
             reason = errorText("cannot reach the engine service at " + socketPath.string());
         }
+    } else {
+        Descriptor mark(::open(failedPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        ::utimensat(AT_FDCWD, failedPath.c_str(), nullptr, 0);
     }
     return connection;
 }

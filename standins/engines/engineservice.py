@@ -530,6 +530,9 @@ def main():
     os.set_inheritable(ready, False)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     signal.signal(signal.SIGHUP, signal.SIG_IGN)
+    # Pages come out the same on every Qt platform, but a display's platform starts a thread
+    # to read its events, and a process with threads must not be forked.
+    os.environ["QT_QPA_PLATFORM"] = "offscreen"
     try:
         modules = load_engines()
     except Exception:  # noqa: BLE001 - without engines there is no service; converters run cold

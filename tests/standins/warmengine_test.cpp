@@ -210,6 +210,22 @@ TEST_F(WarmEngineTest, WithoutTheServiceNothingIsLeftRunning)
     EXPECT_TRUE(services().isEmpty());
 }
 
+TEST_F(WarmEngineTest, ConvertersStartedFromADesktopGetWarmEnginesToo)
+{
+    // The window passes its display's Qt platform on; the service draws off screen all
+    // the same, since a display's platform would start a thread and forbid forking.
+    QProcessEnvironment desktop = warm;
+    desktop.insert("QT_QPA_PLATFORM", "xcb");
+    desktop.insert("DISPLAY", ":9999");
+    const Outcome drawn =
+        run(toolPath("sheetpress.exe"), {samplePath("sample.dxf"), scratch.filePath("a.pdf")},
+            120000, desktop);
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.standardError.data();
+    EXPECT_EQ(services().size(), 1) << readFile(runtime.filePath("plotwise") + "/" +
+                                                sockets().value(0).replace(".sock", ".log"))
+                                           .data();
+}
+
 TEST_F(WarmEngineTest, KillingTheConverterEndsItsJobAndFreesItsSlot)
 {
     QProcess converter;
