@@ -1,13 +1,24 @@
 #include "platform/urldownload.h"
 
 #include <cstdio>
+#include <cstring>
 #include <curl/curl.h>
+#include <strings.h>
 #include <system_error>
 
 namespace platform::urldownload {
 namespace {
 
 constexpr int kMaxRedirects = 20;
+
+bool isWebAddress(const std::string& url)
+{
+    const auto startsWith = [&](const char* scheme) {
+        const std::size_t length = std::strlen(scheme);
+        return url.size() > length && ::strncasecmp(url.c_str(), scheme, length) == 0;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
 
 struct Transfer
 {
@@ -81,11 +92,13 @@ std::int32_t toFile(const std::string& url, const std::filesystem::path& target,
     // Redirects are followed here, one request at a time, so that the observer sees each
     // address before it is asked and can refuse it.
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    // A file address is fetched as the system's own download fetches it; a redirect leads
+    // only to HTTP or HTTPS (checked below).
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
 #else
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS,
-                     static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+                     static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS | CURLPROTO_FILE));
 #endif
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
@@ -115,7 +128,7 @@ std::int32_t toFile(const std::string& url, const std::filesystem::path& target,
         if (hop == kMaxRedirects)
             break;
         const std::string next = location;
-        if (observer.redirecting && !observer.redirecting(next)) {
+        if (!isWebAddress(next) || (observer.redirecting && !observer.redirecting(next))) {
             result = RedirectRefused;
             break;
         }

@@ -228,7 +228,8 @@ class PrestartedNode:
         try:
             actions = [(os.POSIX_SPAWN_DUP2, job_read, 0), (os.POSIX_SPAWN_DUP2, null, 1),
                        (os.POSIX_SPAWN_DUP2, errors_write, 2), (os.POSIX_SPAWN_DUP2, status_write, 3)]
-            command = [converter.NODE, str(ENGINES / "cadio.mjs"), "--await-job"]
+            heap = f"--max-old-space-size={converter.NODE_HEAP_MB_LEAST}"
+            command = [converter.NODE, heap, str(ENGINES / "cadio.mjs"), "--await-job"]
             self.pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions)
         finally:
             for descriptor in (job_read, errors_write, status_write, null):
