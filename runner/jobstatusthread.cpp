@@ -471,7 +471,10 @@ void JobStatusThread::run()
         loopRunning = true;
         loopLeaving = false;
     }
-    if (currentMode() == static_cast<int>(PollMode::HandOff))
+    // Only the hand-off loop holds the block, and it never goes idle: a loop that went idle
+    // touches no member once it has said so, since its owner may then be deleting it.
+    const bool handOff = currentMode() == static_cast<int>(PollMode::HandOff);
+    if (handOff)
         openHandOffBlock();
     ++loopCount;
     int lastStatus = 20;
@@ -533,8 +536,10 @@ void JobStatusThread::run()
         wakeRequested = false;
     }
     // Later second instances find no block and know that nobody takes their jobs.
-    sharedMemory.removeName();
-    sharedMemory.close();
+    if (handOff || currentMode() == static_cast<int>(PollMode::HandOff)) {
+        sharedMemory.removeName();
+        sharedMemory.close();
+    }
     --loopCount;
     std::lock_guard lock(mutex);
     if (!loopLeaving) // an idle loop has said so already, and may have been claimed again

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 
 using runner::ConverterRun;
 using runner::PollMode;
@@ -433,6 +434,8 @@ TEST_F(JobThreadTest, IdleThreadsHoldNoThreadOfTheSystem)
             .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
             .size();
     };
+    // A sanitizer's runtime starts a helper thread of its own with the first thread made.
+    std::thread([] {}).join();
     const int before = systemThreads();
     // Started by their owners as rows start theirs, a hundred idle threads leave their loops.
     std::vector<std::unique_ptr<WatchedThread>> threads;
