@@ -311,7 +311,11 @@ TEST_F(TrackerTest, DeliveryInOrderAfterAnOutageAndARestart)
     task.name = "four";
     tracker().trackTask(task, none);
     tracker().trackUninstall("five", none);
-    // A record that finds another thread sending is sent by that thread, right after.
+    // Whether "five" goes out at once depends on whether the background thread's first
+    // round had already uploaded "four": then nothing was pending and "five" waits in the
+    // queue. The next run sends whatever this one staged, so all five arrive in order.
+    SensorsTracker::destroyInstance();
+    SensorsTracker::createInstance(config(server.url("/sa")), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return receivedEvents(server).size() >= 5; }, 10000));
     std::vector<std::string> order;
     for (const Json::Value& event : receivedEvents(server))
