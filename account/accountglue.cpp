@@ -8,6 +8,7 @@
 #include "common/md5.h"
 #include "common/servicesettings.h"
 #include "context/appcontext.h"
+#include "context/boundedreply.h"
 #include "context/tracker.h"
 #include "options/convertsettings.h"
 #include "widgets/elide.h"
@@ -34,6 +35,7 @@ QNetworkRequest formRequest(const std::string& url)
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("application/x-www-form-urlencoded"));
     applySuiteTrust(request);
+    plotwise::replies::askUncoded(request);
     return request;
 }
 
@@ -174,11 +176,12 @@ void AccountGlue::updateuserinfo()
         services::ServiceSettings::current().url(services::Host::Account, kProfilePath);
     QNetworkRequest request = formRequest(url ? url.url : std::string());
     request.setAttribute(kGenerationAttribute, loginGeneration);
-    profileManager.post(request, formBody({{"phonenumber", userName},
-                                           {"loginkey", loginKey},
-                                           {"softname", QStringLiteral("plotwise")},
-                                           {"softversion", QStringLiteral("1.0")},
-                                           {"limituse", QStringLiteral("1")}}));
+    plotwise::replies::bound(
+        profileManager.post(request, formBody({{"phonenumber", userName},
+                                               {"loginkey", loginKey},
+                                               {"softname", QStringLiteral("plotwise")},
+                                               {"softversion", QStringLiteral("1.0")},
+                                               {"limituse", QStringLiteral("1")}})));
 }
 
 void AccountGlue::AutoserviceRequestFinished(QNetworkReply* reply)
@@ -207,10 +210,11 @@ void AccountGlue::requestOnlineFiles()
         account.toUtf8();
     md5Hex(actkey, signing.constData());
     const services::ServiceUrl url = services.url(services::Host::Account, kOnlineFilesPath);
-    filesManager.post(formRequest(url ? url.url : std::string()),
-                      formBody({{"account", account},
-                                {"actkey", QString::fromLatin1(actkey)},
-                                {"state", settings.text(ConvertText::HeadImage)}}));
+    plotwise::replies::bound(
+        filesManager.post(formRequest(url ? url.url : std::string()),
+                          formBody({{"account", account},
+                                    {"actkey", QString::fromLatin1(actkey)},
+                                    {"state", settings.text(ConvertText::HeadImage)}})));
 }
 
 void AccountGlue::serviceRequestFinished(QNetworkReply* reply)

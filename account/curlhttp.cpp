@@ -1,6 +1,7 @@
 #include "curlhttp.h"
 
 #include "common/md5.h"
+#include "common/replylimit.h"
 #include "common/textencoding.h"
 #include "common/tls.h"
 
@@ -210,8 +211,8 @@ size_t curlhttp::appendReplyChunk(char* data, size_t size, size_t count, void* s
     size_t length = 0;
     while (length < total && data[length] != '\0')
         ++length;
-    static_cast<curlhttp*>(self)->m_reply.append(data, length);
-    return total;
+    // Past the bound the transfer ends as a failed one, with no text.
+    return static_cast<curlhttp*>(self)->m_reply.append(data, length) ? total : 0;
 }
 
 void curlhttp::workerLoop()
@@ -241,12 +242,11 @@ void curlhttp::workerLoop()
 
 void curlhttp::deliver()
 {
-    if (m_reply.empty())
-        m_reply = kNoAnswerReply;
+    const std::string reply = m_reply.text().empty() ? kNoAnswerReply : m_reply.text();
     if (m_callback)
-        m_callback(m_owner, m_interfaceNo, m_userValue, std::string(m_reply).c_str());
+        m_callback(m_owner, m_interfaceNo, m_userValue, reply.c_str());
     else if (m_callbackW)
-        m_callbackW(m_owner, m_interfaceNo, m_userValue, utf8ToUtf16(m_reply));
+        m_callbackW(m_owner, m_interfaceNo, m_userValue, utf8ToUtf16(reply));
     curl_multi_remove_handle(m_multi, m_easy);
 
     const bool statistics =
@@ -254,7 +254,7 @@ void curlhttp::deliver()
     if (statistics && !m_statisticsStepDone) {
         // Still busy: the signed second step follows straight away.
         m_statisticsStepDone = true;
-        signedStatRequest(statisticsTimeText(m_reply));
+        signedStatRequest(statisticsTimeText(reply));
         return;
     }
     m_busy.store(false, std::memory_order_release);

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/replylimit.h"
+
 #include <curl/curl.h>
 
 using HttpReplyCallback = void (*)(QObject* owner, int interfaceNo, int userValue,
@@ -110,7 +112,7 @@ private:
     CURL* m_easy = nullptr;
     curl_slist* m_headerList = nullptr;
     Transfer m_transfer;
-    std::string m_reply;
+    plotwise::replies::BoundedBody m_reply;
 
     // Statistics request state, written by the owner's thread before busy is set.
     bool m_statisticsStepDone = true;

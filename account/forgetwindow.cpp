@@ -5,8 +5,10 @@
 #include "ui_forgetwindow.h"
 
 #include "common/servicesettings.h"
+#include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "options/convertsettings.h"
+#include "widgets/ownchrome.h"
 #include "widgets/roundedmask.h"
 
 #include <QJsonDocument>
@@ -42,7 +44,7 @@ Texts textsFor(const QString& language)
                 QStringLiteral("検証コードが発送済みです"),
                 QStringLiteral("再送（"),
                 QStringLiteral("間違って、再び試みて下さい。"),
-                QStringLiteral("コードを取得する")};
+                QStringLiteral("コード取得")};
     return {};
 }
 
@@ -71,6 +73,7 @@ const char kSetPasswordPath[] = "/api/setpassword";
 ForgetWindow::ForgetWindow(QWidget* parent) : QDialog(parent), ui(new Ui::ForgetWindow)
 {
     ui->setupUi(this);
+    hideNativeFrame(this);
     applyRoundedMask(this, 4);
     connect(&serviceManager, &QNetworkAccessManager::finished, this,
             &ForgetWindow::serviceRequestFinished);
@@ -131,7 +134,8 @@ void ForgetWindow::post(const char* path, const QByteArray& body)
     serviceRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                              QStringLiteral("application/x-www-form-urlencoded"));
     applySuiteTrust(serviceRequest);
-    serviceManager.post(serviceRequest, body);
+    plotwise::replies::askUncoded(serviceRequest);
+    plotwise::replies::bound(serviceManager.post(serviceRequest, body));
 }
 
 void ForgetWindow::requestPictureCode()
@@ -225,10 +229,9 @@ void ForgetWindow::serviceRequestFinished(QNetworkReply* reply)
     const forgetpwd::Texts texts = forgetpwd::textsFor(language);
     if (isPath(kPicturePath)) {
         const int comma = message.indexOf(QLatin1Char(','));
-        QPixmap picture;
-        picture.loadFromData(
+        const QImage picture = plotwise::replies::decodePicture(
             QByteArray::fromBase64((comma < 0 ? message : message.mid(comma + 1)).toLatin1()));
-        ui->numbercheckimage->setIcon(QIcon(picture));
+        ui->numbercheckimage->setIcon(QIcon(QPixmap::fromImage(picture)));
     } else if (isPath(kSmsPath)) {
         if (object.value(QLatin1String("code")).toInt() == 10000) {
             ui->errorinfo->setText(texts.codeSent);

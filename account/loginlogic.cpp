@@ -2,6 +2,8 @@
 
 #include "account/webinterface.h"
 
+#include "common/servicesettings.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QUrl>
@@ -178,7 +180,7 @@ QString countdownText(const QString& language, int seconds)
 
 QString sendCodeIdleText(const QString& language)
 {
-    return byLanguage(language, "获取验证码", "Send Code", "コードを取得する");
+    return byLanguage(language, "获取验证码", "Send Code", "コード取得");
 }
 
 QString scanTimeoutText(const QString& language)
@@ -311,9 +313,12 @@ QString wechatScanPageUrl(const QString& accountBase, const QString& tag)
     return accountBase + QStringLiteral("/scanlogin/") + encodedTag(tag);
 }
 
-QString qqScanPageUrl(const QString& qqOAuthBase, const QString& qqAppId,
-                      const QString& accountBase, const QString& tag)
+QString qqScanPageUrl(const services::ServiceSettings& settings, const QString& accountBase,
+                      const QString& tag)
 {
+    const QString qqOAuthBase = QString::fromStdString(settings.base(services::Host::QqOAuth).url);
+    const QString qqAppId =
+        QString::fromStdString(settings.identifier(services::Identifier::QqAppId));
     if (qqOAuthBase.isEmpty() || accountBase.isEmpty())
         return {};
     return qqOAuthBase + QStringLiteral("/oauth2.0/show?which=Login&display=pc&client_id=") +

@@ -10,6 +10,10 @@
 
 #include <optional>
 
+namespace services {
+class ServiceSettings;
+}
+
 namespace login {
 
 // Prompts shown as real text in an empty field.
@@ -123,8 +127,10 @@ constexpr int kScanPollLimit = 100;
 // (scheme and host); the login tag is percent-encoded so that it stays one path segment or
 // one query value.
 QString wechatScanPageUrl(const QString& accountBase, const QString& tag);
-QString qqScanPageUrl(const QString& qqOAuthBase, const QString& qqAppId,
-                      const QString& accountBase, const QString& tag);
+// The QQ page comes from the `qqOAuth` host of `settings`, under its HTTPS rule: empty when
+// that host is unset or refused.
+QString qqScanPageUrl(const services::ServiceSettings& settings, const QString& accountBase,
+                      const QString& tag);
 
 } // namespace login
 

@@ -8,8 +8,10 @@
 #include "ui_loginwindow.h"
 
 #include "context/appcontext.h"
+#include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "options/convertsettings.h"
+#include "widgets/ownchrome.h"
 #include "widgets/roundedmask.h"
 
 #include <QCoreApplication>
@@ -42,10 +44,14 @@ struct LoginWindow::PromptField
 
 static const LoginWindow::PromptField* promptFields(std::size_t* count);
 
+// A head image is a small picture from whatever address the login reply names.
+static constexpr qint64 kHeadImageBytes = plotwise::replies::kPictureBytes;
+
 LoginWindow::LoginWindow(QWidget* parent, Opening opening)
     : QDialog(parent), ui(new Ui::LoginWindow)
 {
     ui->setupUi(this);
+    hideNativeFrame(this);
     applyRoundedMask(this, 4);
 
     ui->regframe->hide();
@@ -321,8 +327,8 @@ void LoginWindow::mouseReleaseEvent(QMouseEvent*)
 
 void LoginWindow::showPictureCode(const QByteArray& base64)
 {
-    QPixmap picture;
-    picture.loadFromData(QByteArray::fromBase64(base64));
+    const QPixmap picture =
+        QPixmap::fromImage(plotwise::replies::decodePicture(QByteArray::fromBase64(base64)));
     for (QPushButton* button :
          {ui->numbercheckimage, ui->numbercheckimage_phone, ui->numbercheckimage_pwd})
         button->setIcon(QIcon(picture));
@@ -344,8 +350,10 @@ void LoginWindow::writeimgdata()
 {
     if (!imageReply)
         return;
+    const QByteArray data = plotwise::replies::takeChunk(imageReply, kHeadImageBytes);
+    if (data.isEmpty())
+        return;
     QFile file(partialHeadImagePath(headImagePath()));
-    const QByteArray data = imageReply->readAll();
     if (file.open(QIODevice::Append))
         file.write(data);
 }
@@ -365,7 +373,9 @@ void LoginWindow::downloadHeadImage()
                            QStringLiteral("application/x-www-form-urlencoded"));
     imageRequest.setUrl(url);
     applySuiteTrust(imageRequest);
+    plotwise::replies::askUncoded(imageRequest);
     imageReply = imageManager.get(imageRequest);
+    plotwise::replies::bound(imageReply, kHeadImageBytes);
     connect(imageReply, &QNetworkReply::readyRead, this, &LoginWindow::writeimgdata);
 }
 

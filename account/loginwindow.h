@@ -162,7 +162,7 @@ private:
     QLabel* visibleNoticeLabel() const;
     void showFramePage(QWidget* frame, QWidget* focus);
     void showLoginTabs();
-    void toggleDialCodePicker();
+    void toggleDialCodePicker(const QWidget* button);
     void startScanLogin(bool qq);
     void startCodeCountdown();
     void showPictureCodeRow(bool shown);

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 void LoginWindow::on_closebt_clicked()
 {
     close();
@@ -26,7 +28,8 @@ void LoginWindow::on_loginbt_clicked()
         markRow(ui->errorinfo, failed->message, failed->rowLabel);
         return;
     }
-    webInterface->login(ui->username->text().toStdString(), ui->password->text().toStdString(), 0);
+    webInterface->login(typedText(ui->username).toStdString(),
+                        typedText(ui->password).toStdString(), 0);
     const ConvertSettings settings;
     if (!ui->autologin->isChecked())
         settings.setSecret(ConvertSecret::Password, QString());
@@ -112,10 +115,11 @@ void LoginWindow::on_backbt_set_clicked()
 
 void LoginWindow::on_sendsms_reg_clicked()
 {
-    if (ui->username_reg->text().isEmpty() || ui->numbercheck->text().isEmpty())
+    const QString account = typedText(ui->username_reg);
+    const QString pictureCode = typedText(ui->numbercheck);
+    if (account.isEmpty() || pictureCode.isEmpty())
         return;
-    webInterface->checkCode(ui->username_reg->text().toStdString(),
-                            ui->numbercheck->text().toStdString(), "register", 0);
+    webInterface->checkCode(account.toStdString(), pictureCode.toStdString(), "register", 0);
 }
 
 void LoginWindow::on_loginbt_reg_clicked()
@@ -127,8 +131,8 @@ void LoginWindow::on_loginbt_reg_clicked()
         return;
     }
     webInterface->registerAccount(
-        ui->username_reg->text().toStdString(), ui->strpassword->text().toStdString(),
-        ui->password_reg->text().toStdString(), ui->numbercheck->text().toStdString(), 0);
+        typedText(ui->username_reg).toStdString(), typedText(ui->strpassword).toStdString(),
+        typedText(ui->password_reg).toStdString(), typedText(ui->numbercheck).toStdString(), 0);
 }
 
 void LoginWindow::on_numbercheckimage_clicked()
@@ -167,23 +171,28 @@ void LoginWindow::on_phoneloginbt_clicked()
         return;
     }
     const std::string account =
-        login::phoneAccountText(ui->countrycode->text(), ui->username_phone->text()).toStdString();
+        login::phoneAccountText(ui->countrycode->text(), typedText(ui->username_phone))
+            .toStdString();
+    const std::string code = typedText(ui->password_phone).toStdString();
     if (needPictureCode)
-        webInterface->loginQuick(account, ui->password_phone->text().toStdString(),
-                                 ui->numbercheck_phone->text().toStdString(), 0);
+        webInterface->loginQuick(account, code, typedText(ui->numbercheck_phone).toStdString(), 0);
     else
-        webInterface->v4SafLoginQuick(account, ui->password_phone->text().toStdString(), 0);
+        webInterface->v4SafLoginQuick(account, code, 0);
 }
 
 void LoginWindow::on_sendsms_phone_clicked()
 {
+    const QString number = typedText(ui->username_phone);
+    const QString pictureCode = typedText(ui->numbercheck_phone);
     const std::string account =
-        login::phoneAccountText(ui->countrycode->text(), ui->username_phone->text()).toStdString();
-    if (ui->username_phone->text().isEmpty() || ui->numbercheck_phone->text().isEmpty())
+        login::phoneAccountText(ui->countrycode->text(), number).toStdString();
+    // Without a picture code to give, the hidden field's prompt stands in for it; an emptied
+    // field still sends nothing.
+    if (number.isEmpty() || ui->numbercheck_phone->text().isEmpty() ||
+        (needPictureCode && pictureCode.isEmpty()))
         return;
     if (needPictureCode)
-        webInterface->checkCode(account, ui->numbercheck_phone->text().toStdString(), "quicklogin",
-                                0);
+        webInterface->checkCode(account, pictureCode.toStdString(), "quicklogin", 0);
     else
         webInterface->SafeGetPhoneCheckCode(account, "quicklogin", 0);
 }
@@ -221,14 +230,14 @@ void LoginWindow::on_ok_pwd_clicked()
         return;
     }
     webInterface->forgetPwd(
-        ui->username_pwd->text().toStdString(), ui->strpassword_pwd->text().toStdString(),
-        ui->password_pwd->text().toStdString(), ui->numbercheck_pwd->text().toStdString(), 0);
+        typedText(ui->username_pwd).toStdString(), typedText(ui->strpassword_pwd).toStdString(),
+        typedText(ui->password_pwd).toStdString(), typedText(ui->numbercheck_pwd).toStdString(), 0);
 }
 
 void LoginWindow::on_sendsms_pwd_clicked()
 {
-    webInterface->checkCode(ui->username_pwd->text().toStdString(),
-                            ui->numbercheck_pwd->text().toStdString(), "forgetpwd", 0);
+    webInterface->checkCode(typedText(ui->username_pwd).toStdString(),
+                            typedText(ui->numbercheck_pwd).toStdString(), "forgetpwd", 0);
 }
 
 void LoginWindow::on_autologin_clicked()
@@ -295,7 +304,7 @@ void LoginWindow::on_ok_set_clicked()
     const ConvertSettings settings;
     webInterface->setPwd(
         settings.text(ConvertText::UserName).toStdString(),
-        ui->strpassword_set->text().toStdString(), ui->newpassword_set->text().toStdString(),
+        typedText(ui->strpassword_set).toStdString(), typedText(ui->newpassword_set).toStdString(),
         settings.secret(ConvertSecret::LoginToken).toStdString(), std::string(), 0);
 }
 
@@ -307,10 +316,12 @@ void LoginWindow::on_reginfo_clicked()
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url.url)));
 }
 
-void LoginWindow::toggleDialCodePicker()
+void LoginWindow::toggleDialCodePicker(const QWidget* button)
 {
     if (dialCodePicker->isHidden()) {
-        dialCodePicker->move(3, 100);
+        // Just below the button, so that the button stays free for the click that closes it.
+        dialCodePicker->move(3,
+                             std::max(100, button->mapTo(this, QPoint(0, button->height())).y()));
         dialCodePicker->show();
         dialCodePicker->raise();
         dialCodePicker->setFocus();
@@ -323,32 +334,32 @@ void LoginWindow::toggleDialCodePicker()
 
 void LoginWindow::on_codemenu_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->codemenu);
 }
 
 void LoginWindow::on_codemenu_2_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->codemenu_2);
 }
 
 void LoginWindow::on_codemenu_3_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->codemenu_3);
 }
 
 void LoginWindow::on_countrycodebt_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->countrycodebt);
 }
 
 void LoginWindow::on_countrycodebt_2_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->countrycodebt_2);
 }
 
 void LoginWindow::on_countrycodebt_3_clicked()
 {
-    toggleDialCodePicker();
+    toggleDialCodePicker(ui->countrycodebt_3);
 }
 
 void LoginWindow::setno(const QString& nNumber)

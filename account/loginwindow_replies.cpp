@@ -27,6 +27,10 @@ void LoginWindow::startCodeCountdown()
 {
     visibleNoticeLabel()->setText(QStringLiteral("验证码已发送"));
     for (QPushButton* button : {ui->sendsms_phone, ui->sendsms_reg, ui->sendsms_pwd}) {
+        // A focused button that is disabled hands the focus on to the next field, whose
+        // focus-in would clear the notice just shown: the focus leaves the button first.
+        if (button->hasFocus())
+            button->clearFocus();
         button->setEnabled(false);
         button->setStyleSheet(login::sendCodeCountingStyle(button->objectName()));
     }
@@ -150,10 +154,8 @@ void LoginWindow::shttpdata(int nInterfaceType, QString szData)
         return;
     case ReplyStep::QqPageOpened: {
         scanGuid = reply.text(QStringLiteral("logintag"));
-        const services::ServiceSettings& settings = services::ServiceSettings::current();
         openWebLogin(login::qqScanPageUrl(
-                         QString::fromStdString(settings.host(services::Host::QqOAuth)),
-                         QString::fromStdString(settings.identifier(services::Identifier::QqAppId)),
+                         services::ServiceSettings::current(),
                          QString::fromStdString(webInterface->services().accountUrl), scanGuid),
                      false);
         qqAutoLoginTimer->start(kPollIntervalMs);

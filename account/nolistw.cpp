@@ -3,6 +3,7 @@
 #include "ui_nolistw.h"
 
 #include <QHeaderView>
+#include <QRegion>
 #include <QScrollBar>
 
 #include <array>
@@ -135,6 +136,9 @@ void NoFocusDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 NoListW::NoListW(QWidget* parent) : QWidget(parent), ui(new Ui::NoListW)
 {
     ui->setupUi(this);
+    // Only the panel is the picker: the rest of the form is see-through and lets the mouse
+    // through to what lies below, the button that toggles the picker among it.
+    setMask(QRegion(ui->body->geometry()));
     table = new SWTableWidget(this);
     table->owner = this;
     table->setGeometry(13, 40, 156, 141);

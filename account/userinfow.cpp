@@ -6,6 +6,7 @@
 
 #include "common/servicesettings.h"
 #include "context/appcontext.h"
+#include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "context/tracker.h"
 #include "options/convertsettings.h"
@@ -70,6 +71,10 @@ UserInfoW::UserInfoW(QWidget* parent) : QWidget(parent), ui(new Ui::UserInfoW)
     webInterface->setDeviceInfo(login::currentDeviceOsText(QStringLiteral("win7")).toStdString(),
                                 "pc", "202");
     connect(this, &UserInfoW::httpdata, this, &UserInfoW::shttpdata);
+    // Drawn from the stored login at once, so that a profile reply without data, or none at
+    // all, leaves a whole panel rather than a blank head and an empty band below it.
+    if (!userName.isEmpty())
+        setUserInfo(userName, settings.text(ConvertText::NickName));
 }
 
 UserInfoW::~UserInfoW()
@@ -109,7 +114,8 @@ void UserInfoW::setUserInfo(const QString& user, const QString& nick)
     if (image.exists()) {
         QPixmap picture;
         if (image.open(QIODevice::ReadOnly))
-            picture.loadFromData(image.readAll());
+            picture = QPixmap::fromImage(plotwise::replies::decodePicture(
+                image.read(static_cast<qint64>(plotwise::replies::kPictureBytes) + 1)));
         ui->userkind->setPixmap(
             picture.scaled(45, 45, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         QBitmap mask(ui->userkind->size());

@@ -15,6 +15,10 @@ WebLoginW::WebLoginW(QWidget* parent) : QDialog(parent), ui(new Ui::WebLoginW)
     ui->setupUi(this);
     networkError = false;
     ui->labelerror->hide();
+    // The close button is for the mouse alone: with the focus it would be the dialog's
+    // default button, and Return or Space would close the dialog and end the scan login.
+    ui->closebutton->setFocusPolicy(Qt::NoFocus);
+    ui->closebutton->setAutoDefault(false);
     closeEndsLogin = true;
     if (parent) {
         const QWidget* mainWindow = parent->parentWidget() ? parent->parentWidget() : parent;

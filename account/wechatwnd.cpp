@@ -3,6 +3,8 @@
 #include "ui_wechatwnd.h"
 
 #include "context/appcontext.h"
+#include "widgets/ownchrome.h"
+#include "widgets/roundedmask.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
@@ -10,14 +12,21 @@
 WechatWnd::WechatWnd(QWidget* parent) : QDialog(parent), ui(new Ui::WechatWnd)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    auto* shadow = new QGraphicsDropShadowEffect(ui->widget_bg);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(QStringLiteral("#848484")));
-    shadow->setBlurRadius(30);
-    ui->widget_bg->setGraphicsEffect(shadow);
     ui->lay_bg->setContentsMargins(4, 4, 4, 4);
+    if (desktopDrawsShadows()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        auto* shadow = new QGraphicsDropShadowEffect(ui->widget_bg);
+        shadow->setOffset(0, 0);
+        shadow->setColor(QColor(QStringLiteral("#848484")));
+        shadow->setBlurRadius(30);
+        ui->widget_bg->setGraphicsEffect(shadow);
+    } else {
+        // Without the shadow only the white card is shown.
+        constexpr int kCardRadius = 3;
+        applyRoundedMask(this, ui->layoutHost->geometry() - ui->lay_bg->contentsMargins(),
+                         kCardRadius);
+    }
 }
 
 WechatWnd::~WechatWnd()

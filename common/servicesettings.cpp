@@ -1,5 +1,6 @@
 #include "common/servicesettings.h"
 
+#include "common/httpaddress.h"
 #include "common/servicedefaults.h"
 
 #include "platform/folders.h"
@@ -22,24 +23,17 @@ struct HostEntry
 
 // Every host, in the order of the enumeration: its key in [Hosts] and whether its traffic
 // must be encrypted. The location service is reached over plain HTTP by design, and the
-// agreement page and head images are public pictures and text; everything else carries
-// accounts, tokens, signed requests, user files or downloaded programs.
+// agreement page is public text; everything else carries accounts, tokens, signed requests,
+// user files or downloaded programs. Head images have no host here: each comes from the
+// address that the login reply names.
 constexpr HostEntry hostTable[] = {
-    {Host::Account, "account", true},
-    {Host::Statistics, "statistics", true},
-    {Host::Update, "update", true},
-    {Host::Share, "share", true},
-    {Host::Download, "download", true},
-    {Host::Collector, "collector", true},
-    {Host::Location, "location", false},
-    {Host::Ads, "ads", true},
-    {Host::Website, "website", true},
-    {Host::Redirect, "redirect", true},
-    {Host::OnlineFiles, "onlineFiles", true},
-    {Host::Agreement, "agreement", false},
-    {Host::HeadImage, "headImage", false},
-    {Host::QqOAuth, "qqOAuth", true},
-    {Host::DrawingLibrary, "drawingLibrary", true},
+    {Host::Account, "account", true},         {Host::Statistics, "statistics", true},
+    {Host::Update, "update", true},           {Host::Share, "share", true},
+    {Host::Download, "download", true},       {Host::Collector, "collector", true},
+    {Host::Location, "location", false},      {Host::Ads, "ads", true},
+    {Host::Website, "website", true},         {Host::Redirect, "redirect", true},
+    {Host::OnlineFiles, "onlineFiles", true}, {Host::Agreement, "agreement", false},
+    {Host::QqOAuth, "qqOAuth", true},         {Host::DrawingLibrary, "drawingLibrary", true},
 };
 
 template <typename Enum> struct NamedEntry
@@ -83,109 +77,22 @@ constexpr bool inEnumerationOrder(const Entry (&table)[size], std::size_t expect
     }
     return size == expectedSize;
 }
-static_assert(inEnumerationOrder(hostTable, 15) && inEnumerationOrder(linkTable, 3) &&
-              inEnumerationOrder(contactTable, 5) && inEnumerationOrder(secretTable, 4) &&
-              inEnumerationOrder(identifierTable, 1));
+// Each table, and so each array of values, holds every value of its enumeration.
+static_assert(inEnumerationOrder(hostTable, kHostCount) &&
+              inEnumerationOrder(linkTable, kLinkCount) &&
+              inEnumerationOrder(contactTable, kContactCount) &&
+              inEnumerationOrder(secretTable, kSecretCount) &&
+              inEnumerationOrder(identifierTable, kIdentifierCount));
 
 template <typename Enum> std::size_t indexOf(Enum value)
 {
     return static_cast<std::size_t>(value);
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    }
-    return true;
-}
-
-bool hasBlankOrControl(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte <= 0x20 || byte == 0x7F;
-    });
-}
-
-// The parts of an http or https address that the checks need.
-struct Address
-{
-    bool https = false;
-    std::string authority; // host and port
-    std::string hostName;
-    std::string rest; // path, query and fragment
-};
-
-std::optional<Address> parseAddress(std::string_view text)
-{
-    Address address;
-    if (startsWithIgnoringCase(text, "https://")) {
-        address.https = true;
-        text.remove_prefix(8);
-    } else if (startsWithIgnoringCase(text, "http://")) {
-        text.remove_prefix(7);
-    } else {
-        return std::nullopt;
-    }
-    if (hasBlankOrControl(text))
-        return std::nullopt;
-    const std::size_t end = text.find_first_of("/?#");
-    address.authority = std::string(text.substr(0, end));
-    address.rest = end == std::string_view::npos ? std::string() : std::string(text.substr(end));
-    if (address.authority.empty() || address.authority.find('@') != std::string::npos ||
-        address.authority.find('\\') != std::string::npos)
-        return std::nullopt;
-    std::string_view host = address.authority;
-    if (host.front() == '[') {
-        const std::size_t close = host.find(']');
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        const std::string_view after = host.substr(close + 1);
-        if (!after.empty() && after.front() != ':')
-            return std::nullopt;
-        host = host.substr(0, close + 1);
-    } else {
-        host = host.substr(0, host.find(':'));
-    }
-    if (host.empty())
-        return std::nullopt;
-    address.hostName = std::string(host);
-    std::transform(address.hostName.begin(), address.hostName.end(), address.hostName.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return address;
-}
-
-bool isLoopback(const std::string& hostName)
-{
-    if (hostName == "localhost" || hostName == "[::1]")
-        return true;
-    // 127.0.0.0/8 in dotted form: four decimal parts, the first 127.
-    if (hostName.rfind("127.", 0) != 0)
-        return false;
-    int parts = 0;
-    std::size_t start = 0;
-    while (start <= hostName.size()) {
-        const std::size_t dot = std::min(hostName.find('.', start), hostName.size());
-        const std::string part = hostName.substr(start, dot - start);
-        if (part.empty() || part.size() > 3 ||
-            !std::all_of(part.begin(), part.end(),
-                         [](unsigned char c) { return std::isdigit(c); }) ||
-            std::stoi(part) > 255)
-            return false;
-        ++parts;
-        start = dot + 1;
-    }
-    return parts == 4;
-}
-
 // A base address is an http or https address with no query, fragment or user part.
 std::string normalizedBase(std::string value)
 {
-    const auto address = parseAddress(value);
+    const auto address = httpaddress::parse(value);
     if (!address || address->rest.find_first_of("?#") != std::string::npos)
         return {};
     while (!value.empty() && value.back() == '/')
@@ -230,7 +137,7 @@ void ServiceSettings::load(std::string_view defaultsContent, const std::filesyst
         hosts_[indexOf(entry.which)] = normalizedBase(value("Hosts", entry.key));
     for (const auto& entry : linkTable) {
         std::string link = value("Links", entry.key);
-        links_[indexOf(entry.which)] = parseAddress(link) ? link : std::string();
+        links_[indexOf(entry.which)] = httpaddress::parse(link) ? link : std::string();
     }
     for (const auto& entry : contactTable)
         contacts_[indexOf(entry.which)] = value("Contact", entry.key);
@@ -248,7 +155,7 @@ std::string ServiceSettings::host(Host role) const
 
 std::string ServiceSettings::hostName(Host role) const
 {
-    const auto address = parseAddress(hosts_[indexOf(role)]);
+    const auto address = httpaddress::parse(hosts_[indexOf(role)]);
     return address ? address->hostName : std::string();
 }
 
@@ -258,10 +165,10 @@ ServiceUrl ServiceSettings::url(Host role, std::string_view path) const
     const std::string key(keyOf(role));
     if (base.empty())
         return {{}, "no address is configured for the " + key + " service"};
-    if (path.empty() || path.front() != '/' || hasBlankOrControl(path))
+    if (path.empty() || path.front() != '/' || httpaddress::hasBlankOrControl(path))
         return {{}, "the path for the " + key + " service must start with \"/\" and be encoded"};
-    const auto address = parseAddress(base);
-    if (requiresHttps(role) && !address->https && !isLoopback(address->hostName))
+    const auto address = httpaddress::parse(base);
+    if (requiresHttps(role) && !address->https && !httpaddress::isLoopbackHost(address->hostName))
         return {{}, "the " + key + " service must be reached over HTTPS"};
     return {base + std::string(path), {}};
 }

@@ -7,19 +7,17 @@
 #include "common/servicesettings.h"
 #include "context/appcontext.h"
 #include "context/configfile.h"
+#include "widgets/ownchrome.h"
+#include "widgets/roundedmask.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
-#include <QPainter>
 
 AboutUsW::AboutUsW(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::AboutUsW>())
 {
     ui->setupUi(this);
     setFixedSize(size());
-    QBitmap mask(size());
-    mask.fill(Qt::color0);
-    QPainter(&mask).fillRect(rect(), Qt::color1);
-    setMask(mask);
+    hideNativeFrame(this);
+    applyRoundedMask(this, 0);
 
     const QString product = ConfigFile().productName();
     ui->productname->setText(product);

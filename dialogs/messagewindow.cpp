@@ -3,6 +3,7 @@
 #include "ui_messagewindow.h"
 
 #include "context/configfile.h"
+#include "widgets/ownchrome.h"
 #include "widgets/roundedmask.h"
 
 #include <QMouseEvent>
@@ -30,9 +31,7 @@ MessageWindow::MessageWindow(int /*mode*/, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::MessageWindow>())
 {
     ui->setupUi(this);
-    // The mask alone hides the native frame only where the system clips the frame with the
-    // window's region; window managers that decorate outside the client area need the hint.
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    hideNativeFrame(this);
     applyRoundedMask(this, kCornerRadius);
 
     closeTimer.setTimerType(Qt::PreciseTimer);

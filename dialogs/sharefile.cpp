@@ -5,9 +5,11 @@
 #include "dialogs/languagetext.h"
 
 #include "common/servicesettings.h"
+#include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "options/convertsettings.h"
 #include "runner/jobstatusthread.h"
+#include "widgets/ownchrome.h"
 #include "widgets/roundedmask.h"
 
 #include <QApplication>
@@ -84,6 +86,7 @@ ShareFile::ShareFile(const QString& path, QWidget* parent)
 {
     ui->setupUi(this);
     setFixedSize(size());
+    hideNativeFrame(this);
     applyRoundedMask(this, kCornerRadius);
     ui->uploadbt->hide();
     ui->uploaderror->hide();
@@ -162,7 +165,8 @@ void ShareFile::sendChunk(int index)
     query.shareTag = shareTag;
     QNetworkRequest request(shareChunkUrl(QString::fromStdString(base.url), query));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    manager.post(request, chunks.at(index));
+    plotwise::replies::askUncoded(request);
+    plotwise::replies::bound(manager.post(request, chunks.at(index)));
 }
 
 void ShareFile::serviceRequestFinished(QNetworkReply* reply)
@@ -208,7 +212,7 @@ void ShareFile::serviceRequestFinished(QNetworkReply* reply)
 
 void ShareFile::showQrCode(const QByteArray& base64)
 {
-    qrImage.loadFromData(QByteArray::fromBase64(base64));
+    qrImage = QPixmap::fromImage(plotwise::replies::decodePicture(QByteArray::fromBase64(base64)));
     // An icon never grows its pixmap: a small QR image is enlarged, square by square, to
     // fill the icon so that a phone can read it.
     const QSize iconSize(kQrIconSize, kQrIconSize);

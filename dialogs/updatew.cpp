@@ -6,12 +6,14 @@
 
 #include "common/servicesettings.h"
 #include "context/appcontext.h"
+#include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "platform/childprocess.h"
 #include "platform/pathtext.h"
 #include "platform/shellopen.h"
+#include "widgets/ownchrome.h"
+#include "widgets/roundedmask.h"
 
-#include <QBitmap>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -20,7 +22,6 @@
 #include <QMouseEvent>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPainter>
 
 namespace {
 
@@ -88,10 +89,8 @@ UpdateW::UpdateW(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Upd
 {
     ui->setupUi(this);
     setFixedSize(size());
-    QBitmap mask(size());
-    mask.fill(Qt::color0);
-    QPainter(&mask).fillRect(rect(), Qt::color1);
-    setMask(mask);
+    hideNativeFrame(this);
+    applyRoundedMask(this, 0);
 
     ui->fupdate->hide();
     ui->updaterate->hide();
@@ -124,7 +123,9 @@ UpdateW::UpdateW(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Upd
     }
     QNetworkRequest request(QUrl(QString::fromStdString(url.url)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/raw"));
+    plotwise::replies::askUncoded(request);
     checkReply = manager.post(request, body);
+    plotwise::replies::bound(checkReply);
 }
 
 UpdateW::~UpdateW() = default;

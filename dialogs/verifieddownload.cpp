@@ -45,6 +45,9 @@ void VerifiedDownload::start(const QUrl& url, const QString& target, const QByte
     reply = manager.get(request);
     connect(reply, &QNetworkReply::readyRead, this, &VerifiedDownload::writeArrived);
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        // Only the file counts: the bytes of a redirect's or an error's page are no progress.
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+            return;
         const int percent = percentOf(received, total);
         if (percent != lastPercent) {
             lastPercent = percent;

@@ -2,10 +2,16 @@
 
 #include "ui_filetypewindow.h"
 
+#include <QEvent>
+
 FileTypeWindow::FileTypeWindow(QWidget* parent)
     : QFrame(parent), ui(std::make_unique<Ui::FileTypeWindow>())
 {
     ui->setupUi(this);
+    // The label takes the room the row gives it, not the room its text asks for.
+    ui->filenamelb->setSizePolicy(QSizePolicy::Ignored,
+                                  ui->filenamelb->sizePolicy().verticalPolicy());
+    ui->filenamelb->installEventFilter(this);
 }
 
 FileTypeWindow::~FileTypeWindow() = default;
@@ -33,5 +39,23 @@ void FileTypeWindow::setFile(const QString& path)
     sourcePath = path;
     const int slash =
         std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    ui->filenamelb->setText(path.mid(slash + 1));
+    fileName = path.mid(slash + 1);
+    showFileName();
+}
+
+bool FileTypeWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->filenamelb && event->type() == QEvent::Resize)
+        showFileName();
+    return QFrame::eventFilter(watched, event);
+}
+
+void FileTypeWindow::showFileName()
+{
+    QLabel* label = ui->filenamelb;
+    label->ensurePolished();
+    const QString shown =
+        label->fontMetrics().elidedText(fileName, Qt::ElideMiddle, label->contentsRect().width());
+    label->setText(shown);
+    label->setToolTip(shown == fileName ? QString() : fileName);
 }

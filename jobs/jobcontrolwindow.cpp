@@ -75,7 +75,7 @@ void JobControlWindow::on_openfilebt_clicked()
     reportButton("打开");
     const QString target = fileToOpen();
     if (!QFileInfo(target).isFile())
-        setToolTip(QStringLiteral("打开转换后的文件"));
+        setToolTip(tr("打开转换后的文件"));
     QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }
 

@@ -3,6 +3,7 @@
 #include "ui_layershow.h"
 #include "ui_selectbt.h"
 
+#include "widgets/ownchrome.h"
 #include "widgets/roundedmask.h"
 
 #include <QHeaderView>
@@ -45,7 +46,7 @@ LayerShow::LayerShow(QString layers, QWidget* parent)
       layerList(layerText.split(QLatin1Char(',')))
 {
     ui->setupUi(this);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    hideNativeFrame(this);
     applyRoundedMask(this, 4);
     setAttribute(Qt::WA_QuitOnClose, false);
 

@@ -252,7 +252,7 @@ void PageShow::refreshPageControls()
     ui->nextpage->setEnabled(next);
     ui->nextpage->setStyleSheet(
         pageButtonLook(QStringLiteral("nextpage"), QStringLiteral("btn-yulan-2"), next));
-    ui->lbpagecount->setText(QStringLiteral("第 %1/%2 页").arg(currentPage + 1).arg(pageCount));
+    ui->lbpagecount->setText(tr("第 %1/%2 页").arg(currentPage + 1).arg(pageCount));
 }
 
 void PageShow::sendCommand(quint64 wParam, qint64 lParam)
@@ -300,7 +300,8 @@ void PageShow::showLayerDialog(const QString& text)
     if (!layerShow) {
         layerShow = std::make_unique<LayerShow>(layerText, nullptr);
         layerShow->setWindowTitle(ConfigFile().productName());
-        layerShow->setWindowFlags(Qt::WindowStaysOnTopHint);
+        // Kept above the preview; the dialog keeps its type and its own chrome.
+        layerShow->setWindowFlags(layerShow->windowFlags() | Qt::WindowStaysOnTopHint);
         connect(layerShow.get(), &LayerShow::updatelayer, this, &PageShow::updatelayer);
         ViewerChannel* link = channel.get();
         layerShow->setViewer(viewerWindow, [link](quint64 handle, quint64 wParam, qint64 lParam) {

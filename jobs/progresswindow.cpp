@@ -84,6 +84,9 @@ void ProgressWindow::resizeEvent(QResizeEvent* event)
     for (QWidget* button : {static_cast<QWidget*>(ui->beginbt), static_cast<QWidget*>(ui->stopbt),
                             static_cast<QWidget*>(ui->errorbt)})
         button->move(width() - 30, 10);
+    // The status ("60%/1024.00KB") takes all the room up to the buttons.
+    ui->statelb->resize(std::max(ui->statelb->width(), width() - 32 - ui->statelb->x()),
+                        ui->statelb->height());
 }
 
 QString ProgressWindow::statusText() const

@@ -8,13 +8,7 @@
 
 #include <QSignalBlocker>
 
-#include <utility>
-
 namespace {
-
-// Whether the page size has been saved showing one of its entries in this run: its first such
-// save (usually the panel restoring its stored row) is not reported. Shared by all panels.
-bool pageSizeSavedOnce = false;
 
 QString reportName(int which)
 {
@@ -50,17 +44,19 @@ ImgsetWindow::~ImgsetWindow() = default;
 
 void ImgsetWindow::restoreStoredChoices()
 {
-    // Each selection that changes a list runs its slot and is stored and reported, as a choice
-    // of the user's would be.
-    if (settingsFileExists()) {
-        ui->pagesize->setCurrentIndex(
-            storedIndex(keyOf(PageSize)).value_or(options::kDefaultPageSize));
-        ui->colormode->setCurrentIndex(storedIndex(keyOf(Colour)).value_or(0));
-        ui->backgroudcolor->setCurrentIndex(storedIndex(keyOf(Background)).value_or(0));
-        ui->outputformat->setCurrentIndex(storedIndex(ConvertOption::ImageType).value_or(0));
-    } else {
-        ui->pagesize->setCurrentIndex(options::kDefaultPageSize);
-    }
+    // Each selection that changes a list runs its slot and is stored, as a choice of the
+    // user's would be, but not reported.
+    restoreWithoutReports([this] {
+        if (settingsFileExists()) {
+            ui->pagesize->setCurrentIndex(
+                storedIndex(keyOf(PageSize)).value_or(options::kDefaultPageSize));
+            ui->colormode->setCurrentIndex(storedIndex(keyOf(Colour)).value_or(0));
+            ui->backgroudcolor->setCurrentIndex(storedIndex(keyOf(Background)).value_or(0));
+            ui->outputformat->setCurrentIndex(storedIndex(ConvertOption::ImageType).value_or(0));
+        } else {
+            ui->pagesize->setCurrentIndex(options::kDefaultPageSize);
+        }
+    });
     // The task report names the image type even when no restored row changed a list.
     AppContext::instance()->imageTargetFormat = ui->outputformat->currentText().toLower();
 }
@@ -91,12 +87,9 @@ void ImgsetWindow::saveOption(int which)
     storeIndex(which == ImageType ? ConvertOption::ImageType : keyOf(which), list->currentIndex());
     if (list->currentIndex() < 0)
         return;
-    if (which == PageSize) {
-        const bool savedBefore = std::exchange(pageSizeSavedOnce, true);
-        if (!savedBefore)
-            return;
-    }
-    reportChoice(reportName(which), reportedText(which, list));
+    // Only the page size keeps its first save in this panel out of the reports.
+    if (reportsSave(which, which == PageSize))
+        reportChoice(reportName(which), reportedText(which, list));
 }
 
 void ImgsetWindow::setlang(int lang)

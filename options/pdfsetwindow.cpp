@@ -4,17 +4,9 @@
 #include "options/rastervalues.h"
 #include "ui_pdfsetwindow.h"
 
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-#include <array>
-
 namespace {
-
-// Whether an option has been saved showing one of its entries in this run: the first such save
-// of each option (usually the panel restoring its stored row) is not reported. Shared by all
-// panels of the process.
-std::array<bool, 5> savedOnce{};
 
 QString reportName(int which)
 {
@@ -50,18 +42,20 @@ PdfsetWindow::~PdfsetWindow() = default;
 void PdfsetWindow::restoreStoredChoices()
 {
     // Each selection that changes a list runs its slot and is stored, as a choice of the
-    // user's would be.
-    if (settingsFileExists()) {
-        ui->pagesize->setCurrentIndex(
-            storedIndex(keyOf(PageSize)).value_or(options::kDefaultPageSize));
-        ui->outputdpi->setCurrentIndex(
-            storedIndex(ConvertOption::PdfDpi).value_or(options::kDefaultDpi));
-        ui->colormode->setCurrentIndex(storedIndex(keyOf(Colour)).value_or(0));
-        ui->backgroudcolor->setCurrentIndex(storedIndex(keyOf(Background)).value_or(0));
-    } else {
-        ui->outputdpi->setCurrentIndex(options::kDefaultDpi);
-        ui->pagesize->setCurrentIndex(options::kDefaultPageSize);
-    }
+    // user's would be, but not reported.
+    restoreWithoutReports([this] {
+        if (settingsFileExists()) {
+            ui->pagesize->setCurrentIndex(
+                storedIndex(keyOf(PageSize)).value_or(options::kDefaultPageSize));
+            ui->outputdpi->setCurrentIndex(
+                storedIndex(ConvertOption::PdfDpi).value_or(options::kDefaultDpi));
+            ui->colormode->setCurrentIndex(storedIndex(keyOf(Colour)).value_or(0));
+            ui->backgroudcolor->setCurrentIndex(storedIndex(keyOf(Background)).value_or(0));
+        } else {
+            ui->outputdpi->setCurrentIndex(options::kDefaultDpi);
+            ui->pagesize->setCurrentIndex(options::kDefaultPageSize);
+        }
+    });
 }
 
 void PdfsetWindow::loadSetting()
@@ -87,10 +81,9 @@ void PdfsetWindow::saveOption(int which)
     storeIndex(which == Resolution ? ConvertOption::PdfDpi : keyOf(which), list->currentIndex());
     if (list->currentIndex() < 0)
         return;
-    bool& saved = savedOnce.at(static_cast<std::size_t>(which));
-    if (saved)
+    // The first save of each option in this panel (usually its stored row) is not reported.
+    if (reportsSave(which, true))
         reportChoice(reportName(which), reportedText(which, list));
-    saved = true;
 }
 
 void PdfsetWindow::setlang(int lang)

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include <utility>
+
 RasterPanel::RasterPanel(const Keys& keys, QWidget* parent) : OptionPanel(parent), m_keys(keys) {}
 
 void RasterPanel::setUpSharedLists(const Lists& lists, int pageSizeCount)
@@ -48,6 +50,12 @@ std::optional<QString> RasterPanel::sharedValue(const QString& key) const
     return options::rasterValue(key,
                                 {m_lists.pageSize->currentIndex(), m_lists.colour->currentIndex(),
                                  m_lists.background->currentIndex()});
+}
+
+bool RasterPanel::reportsSave(int option, bool skipFirst)
+{
+    const bool savedBefore = std::exchange(m_savedOnce.at(static_cast<std::size_t>(option)), true);
+    return !m_restoring && (savedBefore || !skipFirst);
 }
 
 QComboBox* RasterPanel::listOf(int option) const

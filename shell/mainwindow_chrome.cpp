@@ -151,13 +151,22 @@ void MainWindow::on_closebutton_clicked()
 void MainWindow::createTrayMenu()
 {
     auto* menu = new QMenu(this);
-    connect(menu->addAction(QStringLiteral("打开主界面")), &QAction::triggered, this,
-            &QWidget::show);
-    connect(menu->addAction(QStringLiteral("退出")), &QAction::triggered, this, [this] {
+    connect(menu->addAction(QString()), &QAction::triggered, this, &QWidget::show);
+    connect(menu->addAction(QString()), &QAction::triggered, this, [this] {
         QGuiApplication::setQuitOnLastWindowClosed(true);
         close();
     });
     m_trayIcon->setContextMenu(menu);
+    retranslateTrayMenu();
+}
+
+void MainWindow::retranslateTrayMenu()
+{
+    if (!m_trayIcon || !m_trayIcon->contextMenu())
+        return;
+    const QList<QAction*> actions = m_trayIcon->contextMenu()->actions();
+    actions.at(0)->setText(tr("打开主界面"));
+    actions.at(1)->setText(tr("退出"));
 }
 
 void MainWindow::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)

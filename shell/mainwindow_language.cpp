@@ -14,8 +14,23 @@
 #include <QEvent>
 #include <QVariant>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// Puts `value` right after the text of its caption, which is longer in some languages, and
+// keeps its right edge within its parent.
+void placeAfterCaption(QLabel* caption, QWidget* value)
+{
+    caption->ensurePolished();
+    const int left = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()) + 4;
+    const int right = std::min(value->geometry().right(), value->parentWidget()->width() - 1);
+    value->setGeometry(left, value->y(), right - left + 1, value->height());
+}
+
+} // namespace
 
 void MainWindow::setUpLanguage()
 {
@@ -33,6 +48,7 @@ void MainWindow::setlang(int lang)
 {
     m_lang = lang;
     showContacts();
+    placeAfterCaption(ui->label_3, ui->openwebsit);
 
     const plotwise::MainWindowStyles styles = plotwise::mainWindowStyles(lang);
     ui->ProductName->setStyleSheet(styles.productName);
@@ -65,6 +81,7 @@ void MainWindow::changeEvent(QEvent* event)
         for (const auto& [widget, text] : runtimeTexts)
             widget->setProperty("text", text);
         setlang(plotwise::appliedLanguage());
+        retranslateTrayMenu();
     }
     QMainWindow::changeEvent(event);
 }

@@ -8,6 +8,7 @@
 #include "account/networktrust.h"
 #include "common/servicesettings.h"
 #include "context/appcontext.h"
+#include "context/boundedreply.h"
 #include "context/configfile.h"
 #include "context/tracker.h"
 #include "dialogs/aboutusw.h"
@@ -165,7 +166,9 @@ void MainWindow::reportRedirect(RedirectLink link)
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     applySuiteTrust(request);
+    plotwise::replies::askUncoded(request);
     QNetworkReply* reply = m_redirectReports.get(request);
+    plotwise::replies::bound(reply);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
@@ -192,10 +195,11 @@ void MainWindow::on_openonlinehelp_2_clicked()
     if (groupNumber.isEmpty())
         return;
     QGuiApplication::clipboard()->setText(groupNumber);
-    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"),
-                    QStringLiteral("\nQQ交流群号已复制成功\t       \n"), QMessageBox::NoButton,
-                    this);
-    box.addButton(QStringLiteral("确认"), QMessageBox::AcceptRole);
+    // The blank space around the notice gives the box its width.
+    QMessageBox box(QMessageBox::Information, tr("提示"),
+                    QStringLiteral("\n%1\t       \n").arg(tr("QQ交流群号已复制成功")),
+                    QMessageBox::NoButton, this);
+    box.addButton(tr("确认"), QMessageBox::AcceptRole);
     box.exec();
 }
 

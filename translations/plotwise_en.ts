@@ -160,6 +160,10 @@
             <source>Frame</source>
             <translation>Frame</translation>
         </message>
+        <message>
+            <source>打开转换后的文件</source>
+            <translation>Open the converted file</translation>
+        </message>
     </context>
     <context>
         <name>LayerShow</name>
@@ -169,7 +173,7 @@
         </message>
         <message>
             <source>选择</source>
-            <translation>Show</translation>
+            <translation>Hide</translation>
         </message>
         <message>
             <source>颜色</source>
@@ -365,6 +369,26 @@
             <source>CAD图纸如何转换成JPG图文教程</source>
             <translation>CAD drawings to JPG, step by step</translation>
         </message>
+        <message>
+            <source>打开主界面</source>
+            <translation>Open main window</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Notice</translation>
+        </message>
+        <message>
+            <source>QQ交流群号已复制成功</source>
+            <translation>The QQ group number has been copied</translation>
+        </message>
+        <message>
+            <source>确认</source>
+            <translation>OK</translation>
+        </message>
     </context>
     <context>
         <name>MessageWindow</name>
@@ -396,7 +420,7 @@
         </message>
         <message>
             <source>黑白</source>
-            <translation>Black and white</translation>
+            <translation>Mono</translation>
         </message>
         <message>
             <source>灰度</source>
@@ -424,6 +448,10 @@
         <message>
             <source>打开失败，无效的源文件。</source>
             <translation>Could not open: the file is not valid.</translation>
+        </message>
+        <message>
+            <source>第 %1/%2 页</source>
+            <translation>Page %1/%2</translation>
         </message>
     </context>
     <context>

@@ -160,6 +160,10 @@
             <source>Frame</source>
             <translation>Frame</translation>
         </message>
+        <message>
+            <source>打开转换后的文件</source>
+            <translation>変換したファイルを開く</translation>
+        </message>
     </context>
     <context>
         <name>LayerShow</name>
@@ -169,7 +173,7 @@
         </message>
         <message>
             <source>选择</source>
-            <translation>表示</translation>
+            <translation>非表示</translation>
         </message>
         <message>
             <source>颜色</source>
@@ -365,6 +369,26 @@
             <source>CAD图纸如何转换成JPG图文教程</source>
             <translation>CAD図面をJPGに変換する手順</translation>
         </message>
+        <message>
+            <source>打开主界面</source>
+            <translation>メイン画面を開く</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>終了</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>お知らせ</translation>
+        </message>
+        <message>
+            <source>QQ交流群号已复制成功</source>
+            <translation>QQグループ番号をコピーしました</translation>
+        </message>
+        <message>
+            <source>确认</source>
+            <translation>OK</translation>
+        </message>
     </context>
     <context>
         <name>MessageWindow</name>
@@ -424,6 +448,10 @@
         <message>
             <source>打开失败，无效的源文件。</source>
             <translation>開けませんでした。無効なファイルです。</translation>
+        </message>
+        <message>
+            <source>第 %1/%2 页</source>
+            <translation>%1/%2 ページ</translation>
         </message>
     </context>
     <context>

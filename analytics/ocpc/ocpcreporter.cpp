@@ -1,5 +1,6 @@
 #include <ocpc/ocpcreporter.h>
 
+#include <common/replylimit.h>
 #include <common/servicesettings.h>
 #include <platform/sysinfo.h>
 
@@ -166,7 +167,12 @@ void postOcpcReport(const QString& url, const QByteArray& body)
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    // Uncoded, as every bounded reply is asked for: Qt inflates a coded body whole before
+    // the read buffer below could hold it back.
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
     QNetworkReply* reply = manager.post(request, body);
+    // Qt stops reading once this much waits unread; a longer answer runs into the time-out.
+    reply->setReadBufferSize(static_cast<qint64>(plotwise::replies::kServiceReplyBytes));
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -176,7 +182,9 @@ void postOcpcReport(const QString& url, const QByteArray& body)
     loop.exec();
     if (reply->isFinished()) {
         timer.stop();
-        qDebug() << "服务器响应" << QString::fromUtf8(reply->readAll());
+        qDebug() << "服务器响应"
+                 << QString::fromStdString(
+                        plotwise::replies::printableExcerpt(reply->readAll().toStdString()));
     } else {
         qDebug() << "服务器无响应";
     }

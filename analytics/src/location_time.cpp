@@ -4,6 +4,7 @@
 
 #include <analytics/exception.h>
 #include <common/md5.h>
+#include <common/replylimit.h>
 #include <common/servicesettings.h>
 #include <platform/codepage.h>
 
@@ -165,16 +166,6 @@ std::string CxLocationTime::signature(const std::string& path, const std::string
     return hex;
 }
 
-namespace {
-
-std::size_t appendReply(char* data, std::size_t size, std::size_t count, void* sink)
-{
-    static_cast<std::string*>(sink)->append(data, size * count);
-    return size * count;
-}
-
-} // namespace
-
 bool CxLocationTime::request(std::string& reply)
 {
     reply.clear();
@@ -194,8 +185,8 @@ bool CxLocationTime::request(std::string& reply)
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendReply);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    plotwise::replies::BoundedBody body;
+    body.attachTo(curl);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 1000L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 2000L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -207,7 +198,7 @@ bool CxLocationTime::request(std::string& reply)
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
-    reply = normaliseReply(reply);
+    reply = normaliseReply(body.take());
     return result == CURLE_OK && status == 200;
 }
 

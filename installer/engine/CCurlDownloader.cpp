@@ -52,7 +52,8 @@ void CCurlDownloader::dlThreadFun()
     int result = m_client.Start();
     while (result != 0) {
         budget -= result == CURLE_PARTIAL_FILE ? 1 : 2;
-        if (budget <= 0 || m_stop.Raised()) {
+        // A refused address stays refused: no further attempt asks it again.
+        if (budget <= 0 || m_stop.Raised() || result == CurlClient::kRefusedAddress) {
             Notify(DL_CODE_FAIL, result, "LibCurl");
             return;
         }

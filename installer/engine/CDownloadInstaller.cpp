@@ -9,6 +9,7 @@
 #include "Utils.h"
 
 #include <platform/pathtext.h>
+#include <platform/privatefolder.h>
 
 #include <system_error>
 
@@ -127,9 +128,11 @@ void CDownloadInstaller::Start()
     if (!m_oldUninstallerPath.empty() &&
         fs::exists(platform::pathtext::fromUtf8(m_oldUninstallerPath), error)) {
         const fs::path copy = GetUninstallerCopyPath();
-        if (!copy.empty())
-            fs::copy_file(platform::pathtext::fromUtf8(m_oldUninstallerPath), copy,
-                          fs::copy_options::overwrite_existing, error);
+        // A copy that fails shows as a missing uninstaller (5004) from the task.
+        if (!copy.empty() && !platform::privatefolder::copyFresh(
+                                 platform::pathtext::fromUtf8(m_oldUninstallerPath), copy))
+            Utils::DebugLog("CDownloadInstaller::Start", __LINE__,
+                            "cannot copy the old uninstaller to %s", copy.u8string().c_str());
         m_uninstallTask.reset();
         m_uninstallTask = std::make_unique<CUninstallTask>(
             [this](int code, double value, const std::string& text) {

@@ -21,6 +21,7 @@ constexpr std::int64_t kMaxParts = 2;
 constexpr std::int64_t kMinimumLength = 256;
 constexpr int kAttemptBudget = 12;
 constexpr std::size_t kDigestLength = 32;
+constexpr int kRefusedStatus = -3;
 
 std::int64_t existingSize(const fs::path& path)
 {
@@ -139,9 +140,13 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& url)
     if (!handle)
         return false;
     curl_slist* headers = curl_slist_append(nullptr, "Connection: keep-alive");
+    DownloadGuard guard(url);
     int options = curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    options |= CurlTransfer::SetHeadOptions(handle, url, CurlTransfer::Redirects::Follow);
+    options |= CurlTransfer::SetHeadOptions(handle, guard, CurlTransfer::Redirects::Follow);
     if (options != 0 || curl_easy_perform(handle) != CURLE_OK) {
+        if (guard.refused())
+            Utils::DebugLog("CMTCurlDownloader::getRealDownloadUrl", __LINE__, "%s",
+                            guard.refusal().c_str());
         curl_easy_cleanup(handle);
         curl_slist_free_all(headers);
         return false;
@@ -173,7 +178,8 @@ void CMTCurlDownloader::downloadThreadFun(DownloadPartNode* node)
 {
     int budget = kAttemptBudget;
     int result = downloadExe(node);
-    while (result != 0 && budget > 0 && !m_stop.Raised()) {
+    // A refused address stays refused: no further attempt asks it again.
+    while (result != 0 && result != kRefusedStatus && budget > 0 && !m_stop.Raised()) {
         budget -= result == CURLE_PARTIAL_FILE ? 1 : 2;
         Utils::DebugLog("CMTCurlDownloader::downloadThreadFun", __LINE__, "CurlDownLoader Code=%d",
                         result);
@@ -196,13 +202,21 @@ int CMTCurlDownloader::downloadExe(DownloadPartNode* node)
     CURL* handle = static_cast<CURL*>(node->handle);
     if (!handle)
         return node->status = -2;
-    int options =
-        CurlTransfer::SetBodyOptions(handle, node->url, WritePart, node, OnProgress, this);
+    DownloadGuard guard(node->url);
+    int options = CurlTransfer::SetBodyOptions(handle, guard, WritePart, node, OnProgress, this);
     options |= curl_easy_setopt(handle, CURLOPT_RANGE, range);
-    if (options != 0)
-        return options;
-    node->answerChecked = false;
-    CURLcode result = curl_easy_perform(handle);
+    CURLcode result = CURLE_OK;
+    if (!guard.refused()) {
+        if (options != 0)
+            return options;
+        node->answerChecked = false;
+        result = curl_easy_perform(handle);
+    }
+    if (guard.refused()) {
+        Utils::DebugLog("CMTCurlDownloader::downloadExe", __LINE__, "%s", guard.refusal().c_str());
+        curl_easy_reset(handle);
+        return node->status = kRefusedStatus;
+    }
     // A write cut at the part's end (a server that sends more than the range) still leaves
     // the part complete.
     if (result == CURLE_WRITE_ERROR && node->next > node->last)

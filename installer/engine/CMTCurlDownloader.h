@@ -34,7 +34,8 @@ private:
         void* handle = nullptr;
         std::string url;
         std::filesystem::path path;
-        int status = -1; // -1 to do, 0 complete, -2 no file, else the last attempt's result
+        // -1 to do, 0 complete, -2 no file, -3 a refused redirect, else the last attempt's result
+        int status = -1;
         std::atomic<std::uint64_t> received{0};
     };
 

@@ -2,6 +2,7 @@
 
 #include "Timings.h"
 
+#include <common/httpaddress.h>
 #include <platform/childprocess.h>
 #include <platform/urldownload.h>
 
@@ -31,9 +32,19 @@ void CWinDownloader::Start()
 void CWinDownloader::DownloadThread()
 {
     Notify(DL_CODE_START, 1.0, "");
-    const std::string requestUrl =
-        m_url.rfind("file:///", 0) == 0 ? m_url : Utils::UrlEncode(m_url);
+    // A file of this machine is taken as it is named; a file:// address with a host (a share
+    // on the network) is none of these.
+    const bool localFile = m_url.rfind("file:///", 0) == 0 && m_url.rfind("file:////", 0) != 0;
+    const std::string requestUrl = localFile ? m_url : Utils::UrlEncode(m_url);
 
+    // The package is run afterwards: its address and every redirect must keep to HTTPS.
+    if (!localFile && !httpaddress::isRunnableSource(m_url)) {
+        Utils::DebugLog("CWinDownloader::DownloadThread", __LINE__, "%s",
+                        httpaddress::sourceRefusal(m_url).c_str());
+        Notify(DL_CODE_FAIL, static_cast<double>(platform::urldownload::RedirectRefused),
+               kSenderName);
+        return;
+    }
     std::string redirectUrl;
     platform::urldownload::Observer observer;
     observer.progress = [this](std::uint64_t received, std::uint64_t total) {
@@ -46,18 +57,31 @@ void CWinDownloader::DownloadThread()
                    "");
         return true;
     };
-    observer.redirected = [&redirectUrl](const std::string& url) { redirectUrl = url; };
+    observer.redirecting = [this, &redirectUrl](const std::string& url) {
+        const std::string& from = redirectUrl.empty() ? m_url : redirectUrl;
+        if (!httpaddress::isRunnableRedirect(from, url)) {
+            Utils::DebugLog("CWinDownloader::DownloadThread", __LINE__, "%s",
+                            httpaddress::redirectRefusal(from, url).c_str());
+            return false;
+        }
+        redirectUrl = url;
+        return true;
+    };
     platform::urldownload::Options options;
     options.stallTimeout = std::chrono::seconds(Timings::current().stallSeconds);
 
     std::int32_t result = platform::urldownload::Aborted;
     bool downloaded = false;
     for (int attempt = 0; attempt < kAttempts && !m_abort.Raised(); ++attempt) {
+        redirectUrl.clear();
         result = platform::urldownload::toFile(requestUrl, m_targetPath, observer, options);
         if (result == platform::urldownload::Ok) {
             downloaded = true;
             break;
         }
+        // A refused redirect stays refused: no further attempt asks it again.
+        if (result == platform::urldownload::RedirectRefused)
+            break;
         if (m_abort.WaitFor(Timings::current().systemRetryPauseMs))
             break;
     }

@@ -58,6 +58,8 @@ int CurlClient::Start()
 
     if (m_stop) {
         result = CURLE_ABORTED_BY_CALLBACK;
+    } else if (!m_refusal.empty()) {
+        result = kRefusedAddress;
     } else {
         if (m_realUrl.empty() || m_fileLength < kMinimumFileLength) {
             if (CURL* head = static_cast<CURL*>(Head(m_url))) {
@@ -73,6 +75,8 @@ int CurlClient::Start()
             if (m_fileLength < kMinimumFileLength)
                 result = kNoLength;
         }
+        if (!m_refusal.empty())
+            result = kRefusedAddress;
     }
 
     if (result == 0) {
@@ -95,7 +99,8 @@ int CurlClient::Start()
         curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
         curl_easy_setopt(handle, CURLOPT_TCP_KEEPIDLE, 10L);
         curl_easy_setopt(handle, CURLOPT_TCP_KEEPINTVL, 10L);
-        int options = CurlTransfer::SetBodyOptions(handle, m_realUrl, writeToFile, partFile,
+        DownloadGuard guard(m_realUrl);
+        int options = CurlTransfer::SetBodyOptions(handle, guard, writeToFile, partFile,
                                                    ProgressCallback, this);
         std::fflush(partFile);
         m_resumeOffset = fileSize(partPath);
@@ -105,6 +110,9 @@ int CurlClient::Start()
         result = options;
         if (result == 0)
             result = curl_easy_perform(handle);
+        NoteRefusal(guard);
+        if (guard.refused())
+            result = kRefusedAddress;
     }
     Utils::DebugLog("CurlClient::Start", __LINE__, "error:%d:%s", result,
                     result >= 0 ? curl_easy_strerror(static_cast<CURLcode>(result)) : "");
@@ -133,9 +141,11 @@ void* CurlClient::Head(const std::string& url)
     CURL* handle = curl_easy_init();
     if (!handle)
         return nullptr;
-    CurlTransfer::SetHeadOptions(handle, url, CurlTransfer::Redirects::Follow);
+    DownloadGuard guard(url);
+    CurlTransfer::SetHeadOptions(handle, guard, CurlTransfer::Redirects::Follow);
     const CURLcode code = curl_easy_perform(handle);
     Utils::DebugLog("CurlClient::Head", __LINE__, "error:%d:%s", code, curl_easy_strerror(code));
+    NoteRefusal(guard);
     return handle;
 }
 
@@ -154,6 +164,14 @@ void CurlClient::ReportLengthFailure(long status)
     char reason[200];
     std::snprintf(reason, sizeof reason, "1.获取文件大小的状态码为=%ld；", status);
     reportTaskEvent("下载失败原因", 0.0f, reason, {{"AB", "IN"}});
+}
+
+void CurlClient::NoteRefusal(const DownloadGuard& guard)
+{
+    if (!guard.refused() || !m_refusal.empty())
+        return;
+    m_refusal = guard.refusal();
+    Utils::DebugLog("CurlClient::NoteRefusal", __LINE__, "%s", m_refusal.c_str());
 }
 
 double CurlClient::GetDownloadFileLength(void* handle)
@@ -177,8 +195,10 @@ double CurlClient::GetDownloadFileLength_Str(const std::string& url)
     CURL* handle = curl_easy_init();
     if (!handle)
         return -1.0;
-    int options = CurlTransfer::SetHeadOptions(handle, url, CurlTransfer::Redirects::Stay);
+    DownloadGuard guard(url);
+    int options = CurlTransfer::SetHeadOptions(handle, guard, CurlTransfer::Redirects::Stay);
     options |= curl_easy_setopt(handle, CURLOPT_HEADER, 1L);
+    NoteRefusal(guard);
     if (options != 0) {
         Utils::DebugLog("CurlClient::GetDownloadFileLength_Str", __LINE__, "error:%d:%s", options,
                         "");
@@ -186,6 +206,7 @@ double CurlClient::GetDownloadFileLength_Str(const std::string& url)
         return -1.0;
     }
     curl_easy_perform(handle);
+    NoteRefusal(guard);
     curl_off_t length = -1;
     curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     long status = 0;
@@ -203,9 +224,11 @@ std::string CurlClient::GetRealUrl_Str(const std::string& url)
     CURL* handle = curl_easy_init();
     if (!handle)
         return url;
-    CurlTransfer::SetHeadOptions(handle, url, CurlTransfer::Redirects::Follow);
+    DownloadGuard guard(url);
+    CurlTransfer::SetHeadOptions(handle, guard, CurlTransfer::Redirects::Follow);
     std::string result = url;
     const CURLcode code = curl_easy_perform(handle);
+    NoteRefusal(guard);
     if (code != CURLE_OK) {
         Utils::DebugLog("CurlClient::GetRealUrl_Str", __LINE__, "error:%d:%s", code,
                         curl_easy_strerror(code));

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+class DownloadGuard;
+
 class CurlClient
 {
 public:
@@ -15,6 +17,7 @@ public:
     using ProgressFn = void (*)(void* owner, double speed, double reserved, double percent);
 
     static constexpr double kMinimumFileLength = 1048576.0;
+    static constexpr int kRefusedAddress = -995;
     static constexpr int kNoPartFile = -996;
     static constexpr int kNoHandle = -997;
     static constexpr int kNoLength = -998;
@@ -31,6 +34,9 @@ public:
     std::filesystem::path GetPartPath(bool part) const;
     // The address that answered the header-only requests; read between attempts.
     std::string RealUrl() const { return m_realUrl; }
+    // Why the download address or one of its redirects was refused (kRefusedAddress); empty
+    // while none was. Read between attempts.
+    std::string Refusal() const { return m_refusal; }
 
 private:
     static int ProgressCallback(void* client, long long totalDown, long long nowDown, long long,
@@ -42,6 +48,7 @@ private:
     double GetDownloadFileLength_Str(const std::string& url);
     std::string GetRealUrl_Str(const std::string& url);
     void ReportLengthFailure(long status);
+    void NoteRefusal(const DownloadGuard& guard);
 
     std::string m_url;
     std::filesystem::path m_filePath;
@@ -53,4 +60,5 @@ private:
     std::int64_t m_lastProgressTime = 0;
     std::atomic<bool> m_stop{false};
     std::string m_realUrl;
+    std::string m_refusal;
 };

@@ -13,10 +13,11 @@ std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*)
     return size * count;
 }
 
-int SetHeadOptions(CURL* handle, const std::string& url, Redirects redirects)
+int SetHeadOptions(CURL* handle, DownloadGuard& guard, Redirects redirects)
 {
+    if (!guard.attach(handle))
+        return CURLE_UNSUPPORTED_PROTOCOL;
     int options = 0;
-    options |= curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     options |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     options |= curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     if (redirects == Redirects::Follow)
@@ -26,13 +27,14 @@ int SetHeadOptions(CURL* handle, const std::string& url, Redirects redirects)
     return options;
 }
 
-int SetBodyOptions(CURL* handle, const std::string& url, WriteFn write, void* writeData,
+int SetBodyOptions(CURL* handle, DownloadGuard& guard, WriteFn write, void* writeData,
                    ProgressFn progress, void* progressData)
 {
+    if (!guard.attach(handle))
+        return CURLE_UNSUPPORTED_PROTOCOL;
     int options = 0;
     options |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     options |= curl_easy_setopt(handle, CURLOPT_TIMEOUT, 0L);
-    options |= curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     options |= curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     options |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, write);
     options |= curl_easy_setopt(handle, CURLOPT_WRITEDATA, writeData);

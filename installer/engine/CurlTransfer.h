@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include <common/downloadguard.h>
+
 #include <curl/curl.h>
 
 namespace CurlTransfer {
@@ -23,13 +25,17 @@ enum class Redirects
 // Throws the body of any answer away.
 std::size_t DiscardBody(char* data, std::size_t size, std::size_t count, void* user);
 
-// A header-only request for `url`; the caller performs it. Returns the setopt codes or'ed.
-int SetHeadOptions(CURL* handle, const std::string& url, Redirects redirects);
+// The package is run afterwards: every transfer is held to the HTTPS rule by `guard`, which
+// also names the URL and must outlive the transfer. Both return the setopt codes or'ed, or
+// CURLE_UNSUPPORTED_PROTOCOL when the guard refuses the address itself; then the caller
+// performs nothing.
 
-// A body transfer of `url` that follows redirects, fails on an HTTP error status, reports
-// through `progress` and gives up on a connection that stays silent for the stall time.
-// Returns the setopt codes or'ed.
-int SetBodyOptions(CURL* handle, const std::string& url, WriteFn write, void* writeData,
+// A header-only request; the caller performs it.
+int SetHeadOptions(CURL* handle, DownloadGuard& guard, Redirects redirects);
+
+// A body transfer that follows redirects, fails on an HTTP error status, reports through
+// `progress` and gives up on a connection that stays silent for the stall time.
+int SetBodyOptions(CURL* handle, DownloadGuard& guard, WriteFn write, void* writeData,
                    ProgressFn progress, void* progressData);
 
 } // namespace CurlTransfer

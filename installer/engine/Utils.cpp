@@ -8,6 +8,7 @@
 #include <platform/guid.h>
 #include <platform/network.h>
 #include <platform/osname.h>
+#include <platform/privatefolder.h>
 #include <platform/registry.h>
 #include <platform/threadinfo.h>
 
@@ -204,15 +205,13 @@ double GetArgDouble(const ArgMap& map, const std::string& key, double fallback)
 
 fs::path GetTempDir()
 {
-    std::error_code error;
-    const fs::path folder = fs::temp_directory_path(error) / kTempFolderName;
-    if (error)
-        return {};
-    if (fs::is_directory(folder, error))
-        return folder;
-    if (!fs::create_directory(folder, error) || error)
-        return {};
-    return folder;
+    // The old uninstaller is copied here and run: a folder that another user made first is
+    // refused, not taken.
+    std::string error;
+    if (auto folder = platform::privatefolder::make(kTempFolderName, error))
+        return *folder;
+    DebugLog("Utils::GetTempDir", __LINE__, "%s", error.c_str());
+    return {};
 }
 
 bool CreateDirectories(const fs::path& path)

@@ -60,7 +60,8 @@ double GetArgDouble(const ArgMap& map, const std::string& key, double fallback);
 std::optional<long> ReadLong(std::string_view text);
 std::optional<double> ReadDouble(std::string_view text);
 
-// The installer's own temporary folder, made when missing; empty when it cannot be made.
+// The installer's own temporary folder, private to the user, made when missing; empty when
+// it cannot be made or another user could have made or can write it.
 std::filesystem::path GetTempDir();
 
 // Every folder of the path made; false when one could not be made or the path has 260

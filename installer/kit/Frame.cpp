@@ -1,6 +1,7 @@
 #include "Frame.h"
 
 #include "Skin.h"
+#include "WindowOrigin.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -246,7 +247,7 @@ void CDuiFrame::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_caption.contains(event->pos())) {
         m_dragging = true;
-        m_dragOffset = event->globalPos() - frameGeometry().topLeft();
+        m_dragOffset = event->globalPos() - windowOrigin(this);
     }
     QDialog::mousePressEvent(event);
 }

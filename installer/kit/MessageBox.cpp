@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "WindowOrigin.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -51,8 +53,8 @@ int CMessageBoxWnd::Show(QWidget* parent, const DuiFrameSettings& settings, cons
         box.m_textLbl->SetText(*text);
     if (caption && box.m_captionLbl)
         box.m_captionLbl->SetText(*caption);
-    const QRect area =
-        parent ? parent->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = parent ? QRect(windowOrigin(parent->window()), parent->window()->size())
+                              : QGuiApplication::primaryScreen()->availableGeometry();
     box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
     QPointer<CMessageBoxWnd> outer = openBox;
     openBox = &box;

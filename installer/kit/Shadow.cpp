@@ -1,11 +1,14 @@
 #include "Shadow.h"
 
 #include "Skin.h"
+#include "WindowOrigin.h"
 
 #include <platform/desktop.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -210,6 +213,8 @@ bool CWndShadow::Initialize()
 
 CWndShadow::~CWndShadow()
 {
+    if (m_watchesNativeEvents && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
     if (m_window)
         m_window->deleteLater();
 }
@@ -222,6 +227,8 @@ void CWndShadow::Create(QWidget* parent, int cornerRadius)
     m_cornerRadius = cornerRadius;
     m_window = new ShadowWindow;
     parent->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_watchesNativeEvents = true;
     if (parent->isVisible() &&
         !(parent->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         Update();
@@ -290,12 +297,12 @@ void CWndShadow::Place()
 {
     if (!m_window || !m_parent)
         return;
-    const QRect frame = m_parent->frameGeometry();
+    const QPoint origin = windowOrigin(m_parent);
     if (!m_image.isNull())
-        m_window->move(frame.left() - m_corner.left(), frame.top() - m_corner.top());
+        m_window->move(origin.x() - m_corner.left(), origin.y() - m_corner.top());
     else
-        m_window->move(frame.left() + m_params.xOffset - m_params.size,
-                       frame.top() + m_params.yOffset - m_params.size);
+        m_window->move(origin.x() + m_params.xOffset - m_params.size,
+                       origin.y() + m_params.yOffset - m_params.size);
 }
 
 void CWndShadow::Update()
@@ -313,9 +320,32 @@ void CWndShadow::Update()
     Place();
 }
 
+bool CWndShadow::nativeEventFilter(const QByteArray& eventType, void* message, long*)
+{
+    if (!m_window || !m_parent || !m_parent->internalWinId())
+        return false;
+    if ((eventType == "xcb_generic_event_t" || eventType == "windows_generic_MSG") &&
+        platform::desktop::isPlacementMessage(message, m_parent->internalWinId())) {
+        // Placed once the event has been handled, when the window system tells the new
+        // position.
+        QMetaObject::invokeMethod(
+            this, [this] { Place(); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
 bool CWndShadow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_parent || !m_window)
+    if (!m_window || !m_parent)
+        return false;
+    // The parent's native window is exposed once the window manager has placed it, which no
+    // move of the widget need report.
+    if (watched == m_parent->windowHandle()) {
+        if (event->type() == QEvent::Expose)
+            Place();
+        return false;
+    }
+    if (watched != m_parent)
         return false;
     switch (event->type()) {
     case QEvent::Move:
@@ -325,6 +355,8 @@ bool CWndShadow::eventFilter(QObject* watched, QEvent* event)
         Update();
         break;
     case QEvent::Show:
+        if (QWindow* handle = m_parent->windowHandle())
+            handle->installEventFilter(this);
         Update();
         m_window->show();
         m_parent->raise();

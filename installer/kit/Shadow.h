@@ -2,6 +2,7 @@
 // The soft drop shadow of a frame window: a separate click-through window under its parent
 // that follows it, drawn by a blur of the parent's shape.
 
+#include <QAbstractNativeEventFilter>
 #include <QColor>
 #include <QImage>
 #include <QMargins>
@@ -42,7 +43,7 @@ QImage renderShadow(const ShadowParams& params, int width, int height, const Row
 QImage renderImageShadow(const QImage& image, const QMargins& corner, const QMargins& holeOffset,
                          int width, int height);
 
-class CWndShadow : public QObject
+class CWndShadow : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 public:
@@ -66,6 +67,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window system's own news of the parent's placement, which Qt's record of the
+    // position need not reflect: the shadow follows the window where it really is.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
 
 private:
     void Update();
@@ -80,6 +84,7 @@ private:
     int m_cornerRadius = 0;
     QSize m_lastParentSize;
     bool m_updatePending = false;
+    bool m_watchesNativeEvents = false;
 };
 
 } // namespace kit

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <mutex>
 #include <string>
 
 namespace platform::desktop {
@@ -25,6 +26,11 @@ struct Xcb
     void* (*internAtomReply)(void*, Cookie, void**) = nullptr;
     Cookie (*getSelectionOwner)(void*, std::uint32_t) = nullptr;
     void* (*getSelectionOwnerReply)(void*, Cookie, void**) = nullptr;
+    Cookie (*getGeometry)(void*, std::uint32_t) = nullptr;
+    void* (*getGeometryReply)(void*, Cookie, void**) = nullptr;
+    Cookie (*translateCoordinates)(void*, std::uint32_t, std::uint32_t, std::int16_t,
+                                   std::int16_t) = nullptr;
+    void* (*translateCoordinatesReply)(void*, Cookie, void**) = nullptr;
 
     bool load()
     {
@@ -42,8 +48,16 @@ struct Xcb
             ::dlsym(library, "xcb_get_selection_owner"));
         getSelectionOwnerReply = reinterpret_cast<decltype(getSelectionOwnerReply)>(
             ::dlsym(library, "xcb_get_selection_owner_reply"));
+        getGeometry = reinterpret_cast<decltype(getGeometry)>(::dlsym(library, "xcb_get_geometry"));
+        getGeometryReply = reinterpret_cast<decltype(getGeometryReply)>(
+            ::dlsym(library, "xcb_get_geometry_reply"));
+        translateCoordinates = reinterpret_cast<decltype(translateCoordinates)>(
+            ::dlsym(library, "xcb_translate_coordinates"));
+        translateCoordinatesReply = reinterpret_cast<decltype(translateCoordinatesReply)>(
+            ::dlsym(library, "xcb_translate_coordinates_reply"));
         return connect && connectionHasError && disconnect && internAtom && internAtomReply &&
-               getSelectionOwner && getSelectionOwnerReply;
+               getSelectionOwner && getSelectionOwnerReply && getGeometry && getGeometryReply &&
+               translateCoordinates && translateCoordinatesReply;
     }
     ~Xcb()
     {
@@ -66,6 +80,58 @@ struct OwnerReply
     std::uint16_t sequence;
     std::uint32_t length;
     std::uint32_t owner;
+};
+
+struct GeometryReply
+{
+    std::uint8_t responseType, depth;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint32_t root;
+    std::int16_t x, y;
+    std::uint16_t width, height, borderWidth;
+};
+struct TranslateReply
+{
+    std::uint8_t responseType, sameScreen;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint32_t child;
+    std::int16_t x, y;
+};
+
+// One connection for the whole run, opened on first use; nothing when there is no X display.
+class X11Session
+{
+public:
+    static X11Session& instance()
+    {
+        static X11Session session;
+        return session;
+    }
+    Xcb& xcb() { return m_xcb; }
+    void* connection() const { return m_connection; }
+
+private:
+    X11Session()
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display || !m_xcb.load())
+            return;
+        m_connection = m_xcb.connect(nullptr, nullptr);
+        if (m_connection && m_xcb.connectionHasError(m_connection)) {
+            m_xcb.disconnect(m_connection);
+            m_connection = nullptr;
+        }
+    }
+    ~X11Session()
+    {
+        if (m_connection)
+            m_xcb.disconnect(m_connection);
+    }
+
+    Xcb m_xcb;
+    void* m_connection = nullptr;
 };
 
 bool x11HasCompositor()
@@ -98,6 +164,53 @@ bool x11HasCompositor()
 }
 
 } // namespace
+
+std::optional<Point> windowOrigin(std::uintptr_t window)
+{
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> guard(lock);
+    X11Session& session = X11Session::instance();
+    void* connection = session.connection();
+    if (!connection || window == 0 || window > UINT32_MAX)
+        return std::nullopt;
+    Xcb& xcb = session.xcb();
+    const auto id = static_cast<std::uint32_t>(window);
+    // The window's own root, then its corner translated into it: this is the position after
+    // any reparenting and moving by the window manager.
+    // Errors come back here, not as events that nobody would read.
+    void* error = nullptr;
+    auto* geometry = static_cast<GeometryReply*>(
+        xcb.getGeometryReply(connection, xcb.getGeometry(connection, id), &error));
+    std::free(error);
+    if (!geometry)
+        return std::nullopt;
+    const std::uint32_t root = geometry->root;
+    std::free(geometry);
+    error = nullptr;
+    auto* translated = static_cast<TranslateReply*>(xcb.translateCoordinatesReply(
+        connection, xcb.translateCoordinates(connection, id, root, 0, 0), &error));
+    std::free(error);
+    if (!translated)
+        return std::nullopt;
+    const Point origin{translated->x, translated->y};
+    std::free(translated);
+    return origin;
+}
+
+bool isPlacementMessage(const void* message, std::uintptr_t window)
+{
+    // The X events MapNotify (19), ReparentNotify (21) and ConfigureNotify (22), sent or
+    // synthetic (the high bit), all name their window in the 32 bits at offset 8.
+    if (!message)
+        return false;
+    const auto* bytes = static_cast<const std::uint8_t*>(message);
+    const int type = bytes[0] & 0x7F;
+    if (type != 19 && type != 21 && type != 22)
+        return false;
+    std::uint32_t subject = 0;
+    std::memcpy(&subject, bytes + 8, sizeof subject);
+    return subject == window;
+}
 
 bool composesTranslucentWindows()
 {

@@ -1,15 +1,51 @@
 #include <platform/screen.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-namespace platform::screen {
+#include <dlfcn.h>
 
-// Without a window system library the kernel's display connectors tell the current mode:
-// the first line of "modes" of a connected output is the preferred one.
-Size primarySize()
+namespace platform::screen {
+namespace {
+
+// The X display that the program runs on, asked through the X library when the system has
+// one. It is loaded at run time, so that programs without a window need no X library to
+// start, and it answers for whatever DISPLAY names, local or forwarded.
+Size x11DisplaySize()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return {};
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return {};
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
+    using DefaultScreen = int (*)(void*);
+    using ScreenExtent = int (*)(void*, int);
+    const auto open = reinterpret_cast<OpenDisplay>(dlsym(library, "XOpenDisplay"));
+    const auto close = reinterpret_cast<CloseDisplay>(dlsym(library, "XCloseDisplay"));
+    const auto defaultScreen = reinterpret_cast<DefaultScreen>(dlsym(library, "XDefaultScreen"));
+    const auto width = reinterpret_cast<ScreenExtent>(dlsym(library, "XDisplayWidth"));
+    const auto height = reinterpret_cast<ScreenExtent>(dlsym(library, "XDisplayHeight"));
+    Size size;
+    if (open && close && defaultScreen && width && height) {
+        if (void* connection = open(nullptr)) {
+            const int screen = defaultScreen(connection);
+            size = {width(connection, screen), height(connection, screen)};
+            close(connection);
+        }
+    }
+    dlclose(library);
+    return size;
+}
+
+// Without a window system the kernel's display connectors tell the current mode: the first
+// line of "modes" of a connected output is the preferred one.
+Size connectorSize()
 {
     std::error_code error;
     std::filesystem::directory_iterator outputs("/sys/class/drm", error);
@@ -29,6 +65,16 @@ Size primarySize()
             return size;
     }
     return {};
+}
+
+} // namespace
+
+Size primarySize()
+{
+    const Size display = x11DisplaySize();
+    if (display.width > 0 && display.height > 0)
+        return display;
+    return connectorSize();
 }
 
 } // namespace platform::screen

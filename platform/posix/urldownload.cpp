@@ -1,11 +1,24 @@
 #include "platform/urldownload.h"
 
 #include <cstdio>
+#include <cstring>
 #include <curl/curl.h>
+#include <strings.h>
 #include <system_error>
 
 namespace platform::urldownload {
 namespace {
+
+constexpr int kMaxRedirects = 20;
+
+bool isWebAddress(const std::string& url)
+{
+    const auto startsWith = [&](const char* scheme) {
+        const std::size_t length = std::strlen(scheme);
+        return url.size() > length && ::strncasecmp(url.c_str(), scheme, length) == 0;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
 
 struct Transfer
 {
@@ -76,10 +89,18 @@ std::int32_t toFile(const std::string& url, const std::filesystem::path& target,
         std::filesystem::remove(partial);
         return DownloadFailure;
     }
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    // Redirects are followed here, one request at a time, so that the observer sees each
+    // address before it is asked and can refuse it.
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 20L);
+    // A file address is fetched as the system's own download fetches it; a redirect leads
+    // only to HTTP or HTTPS (checked below).
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
+#else
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS,
+                     static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS | CURLPROTO_FILE));
+#endif
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -91,20 +112,37 @@ std::int32_t toFile(const std::string& url, const std::filesystem::path& target,
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, reportProgress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
 
-    const CURLcode code = curl_easy_perform(handle);
-    long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    long redirects = 0;
-    char* effective = nullptr;
-    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK &&
-        redirects > 0 &&
-        curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective &&
-        observer.redirected)
-        observer.redirected(effective);
+    std::int32_t result = DownloadFailure;
+    std::string current = url;
+    for (int hop = 0; hop <= kMaxRedirects; ++hop) {
+        curl_easy_setopt(handle, CURLOPT_URL, current.c_str());
+        const CURLcode code = curl_easy_perform(handle);
+        long status = 0;
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        if (code != CURLE_OK || status < 300 || status > 399 ||
+            curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
+            result = resultOf(code, status);
+            break;
+        }
+        if (hop == kMaxRedirects)
+            break;
+        const std::string next = location;
+        if (!isWebAddress(next) || (observer.redirecting && !observer.redirecting(next))) {
+            result = RedirectRefused;
+            break;
+        }
+        // The body of a redirect is no part of the file.
+        transfer.file = std::freopen(partial.c_str(), "wb", transfer.file);
+        if (!transfer.file) {
+            result = CannotWrite;
+            break;
+        }
+        current = next;
+    }
     curl_easy_cleanup(handle);
-    const bool closed = std::fclose(transfer.file) == 0;
+    const bool closed = transfer.file && std::fclose(transfer.file) == 0;
 
-    std::int32_t result = resultOf(code, status);
     if (result == Ok && !closed)
         result = CannotWrite;
     std::error_code error;

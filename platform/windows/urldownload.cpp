@@ -1,5 +1,6 @@
 // Downloads through the system's URL monikers (URLDownloadToFileW), followed through a
-// bind-status callback that reports progress and redirects and can abort the transfer.
+// bind-status callback that reports progress and redirects and can abort the transfer, also
+// before a redirect that the caller refuses.
 // The transfer is synchronous and calls the callback on the calling thread. The callback also
 // sees the HTTP status: the monikers save an error page (a 404, say) like any other body and
 // report success, so an error status ends the transfer as a failure here.
@@ -21,6 +22,7 @@ public:
     explicit BindCallback(const Observer& observer) : m_observer(observer) {}
 
     bool aborted() const { return m_aborted; }
+    bool refused() const { return m_refused; }
     DWORD httpStatus() const { return m_httpStatus; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
@@ -65,8 +67,11 @@ public:
     {
         if (m_aborted)
             return E_ABORT;
-        if (statusCode == BINDSTATUS_REDIRECTING && statusText && m_observer.redirected)
-            m_observer.redirected(win::narrow(statusText));
+        if (statusCode == BINDSTATUS_REDIRECTING && statusText && m_observer.redirecting &&
+            !m_observer.redirecting(win::narrow(statusText))) {
+            m_refused = true;
+            return E_ABORT;
+        }
         const bool data = statusCode == BINDSTATUS_BEGINDOWNLOADDATA ||
                           statusCode == BINDSTATUS_DOWNLOADINGDATA ||
                           statusCode == BINDSTATUS_ENDDOWNLOADDATA;
@@ -99,6 +104,7 @@ private:
     DWORD m_httpStatus = 0;
     ULONG m_references = 1;
     bool m_aborted = false;
+    bool m_refused = false;
 };
 
 } // namespace
@@ -119,6 +125,8 @@ std::int32_t toFile(const std::string& url, const std::filesystem::path& target,
     if (callback.httpStatus() >= 400)
         result = callback.httpStatus() == 404 || callback.httpStatus() == 410 ? NotFound
                                                                               : DownloadFailure;
+    else if (callback.refused())
+        result = RedirectRefused;
     else if (callback.aborted())
         result = Aborted;
     if (SUCCEEDED(result)) {

@@ -54,6 +54,10 @@ function readDrawing(path) {
   }
   if (bytes.length === 0) fail(`${path} is empty`);
   const signature = bytes.subarray(0, 6).toString('latin1');
+  // Releases 12 and earlier keep their drawings in a layout that the engine does not read.
+  if (/^AC(1009|100[0-8])$/.test(signature) || /^AC\d\.\d/.test(signature)) {
+    fail(`${path} is a DWG of release 12 or earlier, which cannot be read; save it as DXF or a newer DWG`);
+  }
   try {
     if (/^AC\d{4}$/.test(signature)) {
       const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
@@ -168,27 +172,39 @@ function repairDxf(text) {
 // keeps the rest of the drawing readable; the caller is told how many were left out.
 const newerThanDwg2010 = new Set(['MESH', 'MULTILEADER', 'PDFUNDERLAY', 'REGION']);
 
-function leaveOutNewerEntities(doc) {
+// Solids, regions and bodies of 2013 and later hold their shape in a binary form, which
+// the releases before 2013 cannot hold: they store it as text.
+const binaryBodyTypes = new Set(['3DSOLID', 'REGION', 'BODY']);
+
+function hasBinaryBody(entity) {
+  return binaryBodyTypes.has(entity.objectName) && entity.isBinaryAcisData === true;
+}
+
+// Leaves out every entity that `cannotHold` names and tells the caller how many of each
+// type were left out, in a note after `what`.
+function leaveOut(doc, cannotHold, what) {
   const left = new Map();
   for (const block of doc.blockRecords) {
     for (const entity of [...block.entities]) {
-      const name = entity.objectName;
-      if (newerThanDwg2010.has(name)) {
+      if (cannotHold(entity)) {
         block.entities.remove(entity);
-        left.set(name, (left.get(name) ?? 0) + 1);
+        left.set(entity.objectName, (left.get(entity.objectName) ?? 0) + 1);
       }
     }
   }
-  return left;
+  if (left.size > 0) {
+    const list = [...left].map(([name, count]) => `${count} ${name}`).join(', ');
+    process.stderr.write(`note: ${what} ${list}; they were left out\n`);
+  }
 }
 
 function writeDrawing(doc, path, release, type) {
+  const kind = `${type.toUpperCase()} ${release}`;
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1024) {
-    const left = leaveOutNewerEntities(doc);
-    if (left.size > 0) {
-      const list = [...left].map(([name, count]) => `${count} ${name}`).join(', ');
-      process.stderr.write(`note: DWG ${release} cannot hold ${list}; they were left out\n`);
-    }
+    leaveOut(doc, (entity) => newerThanDwg2010.has(entity.objectName), `${kind} cannot hold`);
+  }
+  if (ACadVersion[release] < ACadVersion.AC1027) {
+    leaveOut(doc, hasBinaryBody, `${kind} cannot hold the binary shapes of`);
   }
   doc.header.version = ACadVersion[release];
   if (!unicodeReleases.has(release)) escapeForCodePage(doc);

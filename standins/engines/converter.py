@@ -5,6 +5,7 @@ import ctypes
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -24,6 +25,11 @@ class ConversionError(Exception):
 
 def fail(message):
     raise ConversionError(message)
+
+
+def note(text):
+    """A line for standard error once the run has succeeded."""
+    _notes.append(text)
 
 
 def run_main(program, main, failure_code):
@@ -57,7 +63,30 @@ def check_source(path, extensions=None):
         fail(f"{path} is not a {' or '.join(e[1:].upper() for e in extensions)} file")
     if source.suffix.lower() == ".dxf" and not _dxf_is_complete(source):
         fail(f"{path} is cut short: it does not end as a DXF file ends")
+    if not _dwg_is_complete(source):
+        fail(f"{path} is cut short: its sections reach past the end of the file")
+    if source.suffix.lower() == ".dxf" and _text_dxf_holds_nul(source):
+        fail(f"{path} is damaged: it holds NUL bytes, which a DXF text file never does")
     return source
+
+
+def _text_dxf_holds_nul(path):
+    """Whether a DXF text file holds a NUL byte before its end. The readers skip a section
+    whose name has NULs after it, and take what is left for the whole drawing."""
+    with open(path, "rb") as data:
+        head = data.read(22)
+        if head.startswith(b"AutoCAD Binary DXF") or head[:2] == b"AC" and head[2:6].isdigit():
+            return False  # binary files have NULs by design
+        data.seek(0)
+        offset = 0
+        while chunk := data.read(1 << 20):
+            found = chunk.find(b"\0")
+            if found >= 0:
+                # Some writers pad the end of the file with NULs, which is harmless.
+                data.seek(offset + found)
+                return bool(data.read().rstrip(b"\0\x1a \t\r\n"))
+            offset += len(chunk)
+    return False
 
 
 def _dxf_is_complete(path):
@@ -73,6 +102,43 @@ def _dxf_is_complete(path):
         return tail.endswith(b"EOF\x00")
     lines = tail.rstrip(b" \t\r\n\x00\x1a").splitlines()
     return bool(lines) and lines[-1].strip() == b"EOF"
+
+
+def _dwg_is_complete(path):
+    """Whether the sections that a DWG file's header locates lie within the file. The DWG
+    engine spins for minutes over a file that was cut off, so the header is asked first.
+    Files of other types, and DWG of 2007 whose header is encoded otherwise, pass."""
+    size = path.stat().st_size
+    with open(path, "rb") as data:
+        head = data.read(0x80 + 0x6C)
+    release = head[:6]
+    if release in (b"AC1012", b"AC1014", b"AC1015"):
+        if len(head) < 0x19:
+            return False
+        (count,) = struct.unpack_from("<I", head, 0x15)
+        if count > 16 or len(head) < 0x19 + 9 * count:
+            return False
+        for at in range(count):
+            _, seeker, length = struct.unpack_from("<BII", head, 0x19 + 9 * at)
+            if seeker + length > size:
+                return False
+        return True
+    if release in (b"AC1018", b"AC1024", b"AC1027", b"AC1032"):
+        if len(head) < 0x80 + 0x6C:
+            return False
+        # The file header is kept scrambled by a fixed sequence of bytes.
+        seed = 1
+        plain = bytearray()
+        for byte in head[0x80 : 0x80 + 0x6C]:
+            seed = (seed * 0x343FD + 0x269EC3) & 0xFFFFFFFF
+            plain.append(byte ^ ((seed >> 16) & 0xFF))
+        if not plain.startswith(b"AcFssFcAJMB"):
+            return False
+        # A copy of the header closes the file; the page map lies before it.
+        (second_header,) = struct.unpack_from("<Q", plain, 0x34)
+        (page_map,) = struct.unpack_from("<Q", plain, 0x54)
+        return max(second_header + 0x6C, page_map + 0x100) <= size
+    return True
 
 
 def check_target_folder(path):
@@ -140,9 +206,10 @@ def _die_with_parent():
 ENGINE_TIME_LIMIT = float(os.environ.get("PLOTWISE_ENGINE_TIME_LIMIT", 300))
 
 
-def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False):
+def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False, time_limit=None):
     """Runs an engine to its end. Its last line on standard error becomes the failure text,
     after `what` unless the engine is one of ours and words its failures for the user."""
+    time_limit = ENGINE_TIME_LIMIT if time_limit is None else min(time_limit, ENGINE_TIME_LIMIT)
     try:
         completed = subprocess.run(
             [str(a) for a in arguments],
@@ -152,13 +219,15 @@ def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False):
             preexec_fn=_die_with_parent,
             env=env,
             check=False,
-            timeout=ENGINE_TIME_LIMIT,
+            timeout=time_limit,
         )
     except subprocess.TimeoutExpired:
-        fail(f"{what} did not finish within {ENGINE_TIME_LIMIT:g} seconds; the file may be damaged")
+        fail(f"{what} did not finish within {time_limit:.0f} seconds; the file may be damaged")
     except OSError as error:
         fail(f"cannot start the engine for {what}: {error.strerror}")
     lines = [line for line in completed.stderr.decode("utf-8", "replace").splitlines() if line.strip()]
+    if any("heap out of memory" in line for line in lines):
+        fail(f"{what} needs more memory than the engine may take; the file may be damaged")
     _notes.extend(line[len("note: "):] for line in lines if line.startswith("note: "))
     if completed.returncode != 0:
         detail = lines[-1].strip() if lines else f"exit code {completed.returncode}"
@@ -166,8 +235,23 @@ def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False):
     return completed
 
 
+# The node engine's bounds grow with the drawing it reads (its first argument): a sound
+# drawing of a few megabytes takes seconds and a few hundred megabytes, while a damaged one
+# can send it round in circles or let it grow until the machine runs short.
+NODE_SECONDS_BASE, NODE_SECONDS_PER_MB = 120, 40
+NODE_HEAP_MB_LEAST, NODE_HEAP_MB_PER_MB = 1024, 300
+
+
 def run_node(script, *arguments, what):
-    return run_engine([NODE, ENGINES / script, *arguments], what, speaks_for_itself=True)
+    source = Path(arguments[0]) if arguments else None
+    megabytes = source.stat().st_size / 1e6 if source is not None and source.is_file() else 0
+    heap = max(NODE_HEAP_MB_LEAST, round(NODE_HEAP_MB_PER_MB * megabytes))
+    return run_engine(
+        [NODE, f"--max-old-space-size={heap}", ENGINES / script, *arguments],
+        what,
+        speaks_for_itself=True,
+        time_limit=NODE_SECONDS_BASE + NODE_SECONDS_PER_MB * megabytes,
+    )
 
 
 def require_output(path, what):

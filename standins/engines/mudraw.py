@@ -86,7 +86,10 @@ def render_page(pdf, number, kind, width, height, band, target, scratch):
             converter.run_engine(["sh", "-c", 'bmptopnm "$1" | ppmtogif', "sh", picture], f"writing page {number}", stdout=out)
         picture.unlink()
     elif kind == "wmf":
-        pages = vectorfiles.trace_pages(pdf)
+        outlined = scratch / "outlined.pdf"  # once for all pages
+        if not outlined.exists():
+            vectorfiles.text_as_outlines(pdf, outlined)
+        pages = vectorfiles.trace_pages(outlined)
         vectorfiles.write_wmf(pages[number - 1], target, width, height, "#ffffff")
     converter.require_output(target, f"rendering page {number}")
 
@@ -103,6 +106,8 @@ def main():
     converter.check_target_folder(folder / "1")
     state = options["-a"]
     total = page_count(pdf)
+    if not any(page.has_content() for page in vectorfiles.trace_pages(pdf)):
+        converter.fail(f"{pdf} has nothing on its pages to render")
     converter.write_progress(state, ["currpage=0", f"totalpage={total}"])
     with converter.Scratch() as scratch:
         rendered = []

@@ -100,7 +100,6 @@ def main():
     link = Link(host_handle)
 
     from PyQt5 import QtCore, QtGui, QtWidgets
-    from ezdxf.addons.drawing.pyqt import PyQtBackend
 
     class PageView(QtWidgets.QGraphicsView):
         """Keeps the whole page in sight whatever size the host gives the view."""
@@ -145,7 +144,7 @@ def main():
         hidden = [name for (name, _, _), on in zip(layers, shown) if not on]
         look = drawing.Look(background, "as_is" if own_colours else "mono", hidden)
         scene = QtWidgets.QGraphicsScene()
-        drawing.draw_layout(doc, pages[state["page"]], PyQtBackend(scene), look)
+        drawing.draw_layout(doc, pages[state["page"]], drawing.qt_backend(scene, look), look)
         view.setScene(scene)
         view.scene_keeper = scene  # the view does not own its scene
         view.fit()

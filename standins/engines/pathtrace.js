@@ -6,6 +6,7 @@
 //   page <number> <width> <height>
 //   fill|stroke <red> <green> <blue> <line width> <1 when filled even-odd>
 //   poly <0|1 closed> <x> <y> <x> <y> ...
+//   mark text|image       text or a picture on the page, which has no polylines here
 // Curves are flattened into short lines; every poly belongs to the last fill or stroke.
 
 var CURVE_STEPS = 8;
@@ -66,5 +67,10 @@ for (var number = 0; number < count; number++) {
   page.run({
     fillPath: function (path, evenOdd, ctm, colorspace, color) { emit("fill", path, ctm, color, 0, evenOdd); },
     strokePath: function (path, stroke, ctm, colorspace, color) { emit("stroke", path, ctm, color, stroke.lineWidth, false); },
+    fillText: function () { print("mark text"); },
+    strokeText: function () { print("mark text"); },
+    fillImage: function () { print("mark image"); },
+    fillImageMask: function () { print("mark image"); },
+    fillShade: function () { print("mark image"); },
   }, Identity);
 }

@@ -30,7 +30,7 @@ def main():
         sheet = scratch / "sheet.pdf"
         extents = _model_extents(doc)
         size = A4_POINTS if extents >= 1 else (A4_POINTS[1], A4_POINTS[0])
-        sheetpress.write_pdf(doc, drawing.Look(), size, sheet, only_model=True)
+        sheetpress.write_pdf(doc, drawing.Look(), size, sheet, only_model=True, text_as_outlines=True)
         pages = vectorfiles.trace_pages(sheet)
         if not any(not vectorfiles.is_backdrop(s, pages[0], (255, 255, 255)) for s in pages[0].shapes):
             converter.fail(f"{source} has nothing to draw")
@@ -46,7 +46,7 @@ def _model_extents(doc):
 
     try:
         box = bbox.extents(doc.modelspace(), fast=True)
-    except (ArithmeticError, ValueError):  # an entity with degenerate axes
+    except (ArithmeticError, ValueError, drawing.ProxyGraphicError):  # degenerate or broken entities
         return 1.0
     if not box.has_data or box.size.y <= 0:
         return 1.0

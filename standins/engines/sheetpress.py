@@ -9,6 +9,7 @@ with "%" and "," written as %25 and %2C. Options of other converters are accepte
 ignored. The exit code is 0 when the PDF was written and 1 when it was not."""
 
 import sys
+from collections import Counter
 from urllib.parse import unquote
 
 import converter
@@ -69,20 +70,30 @@ def look_from(options, doc):
     return drawing.Look(background, policy, hidden)
 
 
-def write_pdf(doc, look, size, target, only_model=False):
-    from ezdxf.addons.drawing.pyqt import PyQtBackend
+def write_pdf(doc, look, size, target, only_model=False, text_as_outlines=False):
+    """Draws the pages into a PDF. Fails, writing nothing worth keeping, when no page
+    shows anything: a white page must never pass for the drawing."""
     from PyQt5 import QtCore, QtGui, QtWidgets
 
     global _application  # Qt must not lose its application while it draws
     _application = QtWidgets.QApplication.instance() or QtWidgets.QApplication(["sheetpress"])
+    layouts = [doc.modelspace()] if only_model else drawing.pages(doc)
+    scenes = []
+    failed = Counter()
+    for layout in layouts:
+        scene = QtWidgets.QGraphicsScene()
+        failed.update(drawing.draw_layout(doc, layout, drawing.qt_backend(scene, look, text_as_outlines), look))
+        scenes.append((layout, scene))
+    if failed:
+        number = sum(failed.values())
+        converter.note(f"left out {drawing.counted(number, ('damaged entity', 'damaged entities'))} ({', '.join(sorted(failed))})")
+    if not any(scene.items() for _, scene in scenes):
+        _fail_as_blank(doc, layouts, look)
     writer = QtGui.QPdfWriter(str(target))
     writer.setCreator("Plotwise")
     writer.setResolution(72)
     painter = None
-    layouts = [doc.modelspace()] if only_model else drawing.pages(doc)
-    for number, layout in enumerate(layouts):
-        scene = QtWidgets.QGraphicsScene()
-        drawing.draw_layout(doc, layout, PyQtBackend(scene), look)
+    for number, (layout, scene) in enumerate(scenes):
         source = drawing.content_rect(scene)
         if not layout.is_modelspace:
             source = source.united(_paper_rect(layout))
@@ -109,6 +120,15 @@ def write_pdf(doc, look, size, target, only_model=False):
         scene.render(painter, source, source)
         painter.restore()
     painter.end()
+
+
+def _fail_as_blank(doc, layouts, look):
+    if look.hidden_layers:
+        converter.fail("nothing on the chosen layers can be drawn")
+    held = drawing.describe_entities(doc, layouts)
+    if not held:
+        converter.fail("the drawing has nothing to draw")
+    converter.fail(f"nothing in this drawing can be drawn: {held}")
 
 
 def _paper_rect(layout):

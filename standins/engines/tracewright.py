@@ -8,25 +8,26 @@ was written and 1 when it was not; a PDF without any vector content fails."""
 import sys
 
 import converter
+import vectorfiles
 
 FAILED = 1
 
 
 def count_entities(path):
-    """Entities in the ENTITIES section of an ASCII DXF file."""
+    """Entities in the ENTITIES section of an ASCII DXF file, read as it streams by: a
+    traced page of much text makes a file of many megabytes."""
     count = 0
     inside = False
     with open(path, "r", encoding="latin-1") as data:
-        lines = [line.strip() for line in data]
-    for code, value in zip(lines[0::2], lines[1::2]):
-        if code != "0" and code != "2":
-            continue
-        if code == "2" and value == "ENTITIES":
-            inside = True
-        elif code == "0" and value == "ENDSEC":
-            inside = False
-        elif code == "0" and inside:
-            count += 1
+        for code_line in data:
+            value = next(data, "").strip()
+            code = code_line.strip()
+            if code == "2" and value == "ENTITIES":
+                inside = True
+            elif code == "0" and value == "ENDSEC":
+                inside = False
+            elif code == "0" and inside:
+                count += 1
     return count
 
 
@@ -37,6 +38,8 @@ def main():
     source, target = arguments
     converter.check_source(source, {".pdf"})
     converter.check_target_folder(target)
+    if not vectorfiles.trace_pages(source)[0].has_content(pictures=False):
+        converter.fail(f"{source} has no vector content to trace")
     with converter.Scratch() as scratch:
         written = scratch / "result.dxf"
         # Without -dNEWPDF=false Ghostscript's newer PDF reader hands pstoedit nothing.

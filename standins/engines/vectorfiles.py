@@ -21,6 +21,18 @@ class Page:
     width: float
     height: float
     shapes: list = field(default_factory=list)
+    texts: int = 0  # text and pictures are not traced into shapes
+    pictures: int = 0
+
+    def has_content(self, pictures=True):
+        """Whether anything is drawn beyond the background that covers the page first,
+        and more of it in the same colour, which cannot be seen against it."""
+        shapes = list(self.shapes)
+        background = shapes[0].color if shapes and _covers_page(shapes[0], self) else None
+        while shapes and shapes[0].color == background and _covers_page(shapes[0], self):
+            shapes.pop(0)
+        marks = self.texts + (self.pictures if pictures else 0)
+        return marks > 0 or any(shape.polylines for shape in shapes)
 
 
 def trace_pages(pdf):
@@ -38,6 +50,11 @@ def trace_pages(pdf):
         elif fields[0] in ("fill", "stroke") and pages:
             color = tuple(int(value) for value in fields[1:4])
             pages[-1].shapes.append(Shape(fields[0] == "fill", color, float(fields[4]), fields[5] == "1"))
+        elif fields[0] == "mark" and pages:
+            if fields[1] == "text":
+                pages[-1].texts += 1
+            else:
+                pages[-1].pictures += 1
         elif fields[0] == "poly" and pages and pages[-1].shapes:
             values = [float(value) for value in fields[2:]]
             points = list(zip(values[0::2], values[1::2]))
@@ -47,9 +64,24 @@ def trace_pages(pdf):
     return pages
 
 
+def text_as_outlines(pdf, outlined):
+    """Copies the PDF to `outlined` with its text turned into outlines, for formats that
+    hold only paths."""
+    converter.run_engine(
+        ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite", "-dNoOutputFonts",
+         f"-sOutputFile={outlined}", pdf],
+        "turning the text into outlines",
+    )
+    return converter.require_output(outlined, "turning the text into outlines")
+
+
 def is_backdrop(shape, page, color):
     """A fill in the background colour over (nearly) the whole page."""
-    if not shape.filled or shape.color != color:
+    return shape.color == color and _covers_page(shape, page)
+
+
+def _covers_page(shape, page):
+    if not shape.filled:
         return False
     xs = [x for _, points in shape.polylines for x, _ in points]
     ys = [y for _, points in shape.polylines for _, y in points]

@@ -6,6 +6,7 @@ Progress goes to the state file as step=N lines (filesize=N with the last one); 
 code is 0 when the target was written and 3 when it was not."""
 
 import sys
+from pathlib import Path
 
 import converter
 import releases
@@ -43,6 +44,7 @@ def write_dxf_with_ezdxf(source, written, code):
         for key, value in dxf.all_existing_dxf_attribs().items():
             if isinstance(value, str) and "\n" in value:
                 dxf.set(key, value.replace("\r", "").replace("\n", "^J"))
+    _own_attributes(doc)
     doc.dxfversion = code
     try:
         doc.saveas(str(written))
@@ -52,6 +54,75 @@ def write_dxf_with_ezdxf(source, written, code):
         ezdxf.readfile(str(written))  # what ezdxf cannot read back again is no result
     except (IOError, ezdxf.DXFError, UnicodeDecodeError, ValueError) as error:
         converter.fail(f"the drawing could not be written as DXF {code} ({error})")
+
+
+def normalised_dxf(source, scratch):
+    """The DWG engine reads DXF of 2000 and later with handles and owners well, and older,
+    binary or loosely written DXF badly: it drops the attributes of R12 inserts and stumbles
+    over R10 entities. ezdxf reads all of them, so it rewrites such a source as a DXF 2018
+    first. A source that ezdxf cannot read goes to the DWG engine as it is."""
+    normal = scratch / "source.dxf"
+    try:
+        write_dxf_with_ezdxf(source, normal, "AC1032")
+        return normal
+    except Exception:  # noqa: BLE001 - the DWG engine gets its own turn and its own verdict
+        normal.unlink(missing_ok=True)
+        return source
+
+
+def _own_attributes(doc):
+    """An insert's attributes and their end marker belong to the insert. Drawings upgraded
+    from R12 name the block as their owner, and a reader that goes by the owner then takes
+    them for free-standing text."""
+    for entity in doc.entitydb.values():
+        if entity.dxftype() != "INSERT" or not entity.attribs:
+            continue
+        for follower in [*entity.attribs, entity.seqend]:
+            if follower is not None:
+                follower.dxf.owner = entity.dxf.handle
+
+
+# Value ranges of the header's group codes. A value read from a newer release keeps its
+# number when the variable's group is narrower in the release written: $XCLIPFRAME is 0, 1
+# or 2 from 2010 on and a boolean before, and strict readers refuse the file for a 2.
+_HEADER_RANGES = [
+    (range(290, 300), 0, 1),
+    (range(280, 290), -128, 127),
+    (range(60, 80), -32768, 32767),
+    (range(170, 180), -32768, 32767),
+    (range(270, 280), -32768, 32767),
+]
+
+
+def fit_header(path):
+    """Brings every header variable's value into the range of its group code."""
+    data = Path(path).read_bytes()
+    start = data.find(b"HEADER")
+    end = data.find(b"ENDSEC", start)
+    if start < 0 or end < 0:
+        return
+    lines = data[start:end].split(b"\n")
+    changed = False
+    for at in range(1, len(lines) - 1, 2):
+        try:
+            code = int(lines[at])
+        except ValueError:
+            continue
+        for codes, low, high in _HEADER_RANGES:
+            if code not in codes:
+                continue
+            raw = lines[at + 1]
+            try:
+                value = int(raw.strip())
+            except ValueError:
+                break
+            fitted = (1 if value else 0) if high == 1 else min(max(value, low), high)
+            if fitted != value:
+                lines[at + 1] = str(fitted).encode() + (b"\r" if raw.endswith(b"\r") else b"")
+                changed = True
+            break
+    if changed:
+        Path(path).write_bytes(data[:start] + b"\n".join(lines) + data[end:])
 
 
 def check_dxf(path, code):
@@ -89,10 +160,15 @@ def main():
             except Exception:  # noqa: BLE001 - whatever stops ezdxf, the DWG engine gets its turn
                 written.unlink(missing_ok=True)
         if not converted:
-            converter.run_node("cadio.mjs", source, written, code, target_type, what="the conversion")
+            readable = source
+            if not is_dwg(source):
+                readable = normalised_dxf(source, scratch)
+            converter.run_node("cadio.mjs", readable, written, code, target_type, what="the conversion")
             if target_type == "dxf":
                 check_dxf(written, code)
         converter.require_output(written, "the conversion")
+        if target_type == "dxf":
+            fit_header(written)
         converter.write_progress(state, ["step=2"])
         size = written.stat().st_size
         converter.publish(written, target)

@@ -147,6 +147,7 @@ FakeAccountService::FakeAccountService(loopback::Tls tls) : http(tls)
         if (reply.status == 200) {
             reply.contentType = "image/jpeg";
             reply.body = headImage().toStdString();
+            reply.repeat = headImageRepeat;
         } else {
             reply.contentType = "text/html";
             reply.body = "<html><body>Not Found</body></html>";
@@ -190,9 +191,9 @@ QByteArray FakeAccountService::servicesIni(const QByteArray& qqOAuthBase) const
 {
     const QByteArray base = QByteArray::fromStdString(http.baseUrl());
     return "[Hosts]\naccount=" + base +
-           "\nqqOAuth=" + (qqOAuthBase.isEmpty() ? base : qqOAuthBase) + "\nheadImage=" + base +
-           "\nonlineFiles=" + base + "\n[Secrets]\naccountSalt=" + kSalt +
-           "\nmyFilesSalt=" + kMyFilesSalt + "\n[Identifiers]\nqqAppId=101010\n";
+           "\nqqOAuth=" + (qqOAuthBase.isEmpty() ? base : qqOAuthBase) + "\nonlineFiles=" + base +
+           "\n[Secrets]\naccountSalt=" + kSalt + "\nmyFilesSalt=" + kMyFilesSalt +
+           "\n[Identifiers]\nqqAppId=101010\n";
 }
 
 void FakeAccountService::install() const

@@ -41,6 +41,7 @@ public:
     // The status of the head image that scan logins name; any other than 200 sends an error
     // page.
     std::atomic<int> headImageStatus{200};
+    std::atomic<std::size_t> headImageRepeat{1}; // the picture sent this many times over
     // Every request whose datasign did not hold.
     std::atomic<int> badSignatures{0};
 

@@ -1,5 +1,10 @@
 #include "account/loginlogic.h"
 
+#include "common/servicesettings.h"
+
+#include <QTemporaryDir>
+
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace login;
@@ -11,6 +16,15 @@ const QString kRow;
 CheckFailure fail(const char* message, const char* row = "")
 {
     return {QString::fromUtf8(message), QString::fromLatin1(row)};
+}
+
+// Service settings whose [Hosts] section holds `hostLine`, with the QQ application id 101.
+services::ServiceSettings servicesWith(const std::string& hostLine)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path file = dir.filePath("services.ini").toStdString();
+    std::ofstream(file) << "[Hosts]\n" << hostLine << "\n[Identifiers]\nqqAppId=101\n";
+    return services::ServiceSettings::fromFile(file);
 }
 
 } // namespace
@@ -60,7 +74,7 @@ TEST(LoginTexts, FollowTheLanguageCode)
     EXPECT_EQ(countdownText("zh-cn", 59), "重新发送（59s）");
     EXPECT_EQ(countdownText("en", 3), "ReSend（3s）");
     EXPECT_EQ(countdownText("", 3), "s）");
-    EXPECT_EQ(sendCodeIdleText("ja"), "コードを取得する");
+    EXPECT_EQ(sendCodeIdleText("ja"), "コード取得");
     EXPECT_EQ(scanTimeoutText("EN"), "timeout");
     EXPECT_EQ(scanTimeoutText(""), "");
     EXPECT_EQ(languageCode(1), "zh-cn");
@@ -118,8 +132,15 @@ TEST(LoginReplies, PictureAndScanAddresses)
     // A tag cannot leave its path segment.
     EXPECT_EQ(wechatScanPageUrl("https://acc.example", "../x?y"),
               "https://acc.example/scanlogin/..%2Fx%3Fy");
-    EXPECT_EQ(qqScanPageUrl("https://qq.example", "101", "https://acc.example", "t1"),
-              "https://qq.example/oauth2.0/show?which=Login&display=pc&client_id=101&response_"
-              "type=token&scope=all&redirect_uri=http://acc.example/scanlogin/qqlogin?state=t1");
+    EXPECT_EQ(
+        qqScanPageUrl(servicesWith("qqOAuth=https://qq.example"), "https://acc.example", "t1"),
+        "https://qq.example/oauth2.0/show?which=Login&display=pc&client_id=101&response_"
+        "type=token&scope=all&redirect_uri=http://acc.example/scanlogin/qqlogin?state=t1");
+    // The QQ page is held to the HTTPS rule of its host, loopback aside.
+    EXPECT_EQ(qqScanPageUrl(servicesWith("qqOAuth=http://qq.example"), "https://acc.example", "t1"),
+              "");
+    EXPECT_TRUE(
+        qqScanPageUrl(servicesWith("qqOAuth=http://127.0.0.1:8080"), "https://acc.example", "t1")
+            .startsWith("http://127.0.0.1:8080/oauth2.0/show?"));
     EXPECT_EQ(wechatScanPageUrl("", "t1"), "");
 }

@@ -4,6 +4,7 @@
 
 #include "account/loginlogic.h"
 #include "account/loginwindow.h"
+#include "account/nolistw.h"
 #include "account/webloginw.h"
 #include "account/wechatwnd.h"
 #include "fake_account_service.h"
@@ -21,6 +22,8 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -393,6 +396,102 @@ TEST_F(LoginWindowTest, PromptsInAnotherLanguageCountAsEmpty)
     EXPECT_EQ(password->text(), passwordPrompt);
     window.reset();
     plotwise::applyLanguage(static_cast<int>(plotwise::Language::Chinese));
+}
+
+// The picker opens below the code button and leaves it free: a second click on it closes
+// the picker that the first opened, on every page.
+TEST_F(LoginWindowTest, TheDialCodeButtonClosesThePickerItOpened)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    start();
+    const std::pair<const char*, const char*> pages[] = {{nullptr, "countrycodebt"},
+                                                         {"gotoreg", "countrycodebt_2"},
+                                                         {"forgetpwbt", "countrycodebt_3"}};
+    for (const auto& [page, name] : pages) {
+        auto window = openChoosing("smsButton");
+        if (page)
+            click(*window, page);
+        auto* button = child<QPushButton>(*window, name);
+        auto* picker = window->findChild<NoListW*>();
+        ASSERT_NE(picker, nullptr);
+        const QPoint centre = button->mapTo(window.get(), button->rect().center());
+        const auto clickThere = [&] {
+            QWidget* target = window->childAt(centre);
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window.get(), centre));
+        };
+        clickThere();
+        ASSERT_TRUE(picker->isVisible()) << name;
+        EXPECT_EQ(window->childAt(centre), button) << name;
+        clickThere();
+        EXPECT_FALSE(picker->isVisible()) << name;
+    }
+}
+
+// Untouched fields show their prompts; in any language a prompt is no value to send.
+TEST_F(LoginWindowTest, UntouchedFieldsSendNoPromptAsAValue)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    start();
+    for (const plotwise::Language language :
+         {plotwise::Language::Chinese, plotwise::Language::English, plotwise::Language::Japanese}) {
+        const int index = static_cast<int>(language);
+        scratch::writeProgramFile("config.ini", "[core]\nlang=" + QByteArray::number(index) + "\n");
+        ASSERT_TRUE(plotwise::applyLanguage(index));
+        service->server().clearRequests();
+        auto window = openChoosing("smsButton");
+        click(*window, "gotoreg");
+        ASSERT_FALSE(edit(*window, "username_reg")->text().isEmpty()) << "no prompt shown";
+        click(*window, "sendsms_reg");
+        click(*window, "backbt");
+        click(*window, "forgetpwbt");
+        click(*window, "sendsms_pwd");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !service->server().requests("/api/v4/smsverify").empty(); }, kWaitMs));
+        QTest::qWait(200);
+        const auto sent = service->server().requests("/api/v4/smsverify");
+        ASSERT_EQ(sent.size(), 1u) << "language " << index;
+        const QJsonObject body =
+            QJsonDocument::fromJson(QByteArray::fromStdString(sent[0].body)).object();
+        EXPECT_EQ(body.value("account").toString(), QString()) << "language " << index;
+        EXPECT_EQ(body.value("imgcode").toString(), QString()) << "language " << index;
+    }
+    plotwise::applyLanguage(static_cast<int>(plotwise::Language::Chinese));
+}
+
+// Sending moves the focus off the send button, which is then disabled; the notice stays.
+TEST_F(LoginWindowTest, TheCodeSentNoticeStaysOnTheRegistrationAndResetPages)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    start();
+    const struct
+    {
+        const char* page;
+        const char* account;
+        const char* pictureCode;
+        const char* send;
+        const char* notice;
+    } pages[] = {
+        {"gotoreg", "username_reg", "numbercheck", "sendsms_reg", "errorinfo_reg"},
+        {"forgetpwbt", "username_pwd", "numbercheck_pwd", "sendsms_pwd", "errorinfo_pwd"},
+    };
+    for (const auto& page : pages) {
+        auto window = openChoosing("smsButton");
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        click(*window, page.page);
+        edit(*window, page.account)->setText(FakeAccountService::kAccount);
+        edit(*window, page.pictureCode)->setText(FakeAccountService::kPictureCode);
+        auto* send = child<QPushButton>(*window, page.send);
+        send->setFocus();
+        ASSERT_TRUE(send->hasFocus()) << page.send;
+        QTest::keyClick(send, Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !send->isEnabled(); }, kWaitMs)) << page.send;
+        QTest::qWait(50);
+        EXPECT_EQ(textOf(*window, page.notice), QStringLiteral("验证码已发送")) << page.send;
+    }
 }
 
 TEST_F(LoginWindowTest, TheCountdownLocksAllThreeSendButtonsForSixtySeconds)

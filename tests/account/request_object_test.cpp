@@ -97,6 +97,28 @@ TEST_F(RequestObjectTest, ReplyTextEndsAtANulByte)
     EXPECT_EQ(collector.replies()[0].text, "abc");
 }
 
+// A login reply with a nickname of many megabytes is a broken service: it arrives as a failed
+// transfer, with nothing of its text, and none of it is kept.
+TEST_F(RequestObjectTest, AReplyPastItsBoundArrivesAsAFailedTransfer)
+{
+    loopback::Reply huge;
+    huge.body = std::string(64 * 1024, 'x');
+    huge.repeat = 800; // 50 MB
+    server.setReply("/api/v4/login", huge);
+    loopback::Reply fits;
+    fits.body = R"({"code":10000,"nickname":")" + std::string(1024 * 1024, 'y') + R"("})";
+    server.setReply("/fits", fits);
+
+    curlhttp request(nullptr, 32, &ReplyCollector::callback, 0);
+    request.v4post(server.url("/api/v4/login"), "{}");
+    ASSERT_TRUE(collector.waitFor(1));
+    EXPECT_EQ(collector.replies()[0].text, "{\"code\":0}");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !request.busy(); }, 2000));
+    request.requestGet(server.url("/fits"));
+    ASSERT_TRUE(collector.waitFor(2));
+    EXPECT_EQ(collector.replies()[1].text, fits.body);
+}
+
 TEST_F(RequestObjectTest, StatisticsRequestsAreSignedWithTheServiceTime)
 {
     struct Case

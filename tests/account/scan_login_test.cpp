@@ -11,6 +11,7 @@
 #include "login_chooser.h"
 #include "qt_threads_skip.h"
 
+#include "common/replylimit.h"
 #include "options/convertsettings.h"
 #include "scratch/scratchfolder.h"
 
@@ -138,6 +139,25 @@ TEST(ScanLogin, AFailedHeadImageDownloadLeavesNoPicture)
     EXPECT_FALSE(QFile::exists(window->headImagePath() + ".part"));
 }
 
+// The reply names the picture's address: what comes from there is bounded like any reply.
+TEST(ScanLogin, AHeadImagePastItsBoundLeavesNoPicture)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    FakeAccountService service;
+    service.install();
+    service.headImageRepeat =
+        plotwise::replies::kPictureBytes / FakeAccountService::headImage().size() + 2;
+    scratch::writeProgramFile("headimg.jpeg", FakeAccountService::headImage());
+    auto window = openChoosing("wechatlogin");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->loggedIn && !window->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.server().requests("/head/me.jpeg").empty(); },
+                                kWaitMs));
+    QTest::qWait(500);
+    EXPECT_FALSE(QFile::exists(window->headImagePath()));
+    EXPECT_FALSE(QFile::exists(window->headImagePath() + ".part"));
+}
+
 TEST(ScanLogin, ClosingTheQqPageReturnsToTheChooser)
 {
     SKIP_UNDER_THREAD_SANITIZER();
@@ -166,9 +186,15 @@ TEST(ScanLogin, ClosingTheQqPageReturnsToTheChooser)
                           "/scanlogin/qqlogin?state=" + FakeAccountService::kScanTag));
     EXPECT_FALSE(window->findChild<QPushButton*>("qqloginbt")->isEnabled());
 
-    // Escape does not close the dialog; its close button ends the login window.
-    QTest::keyClick(dialog, Qt::Key_Escape);
-    EXPECT_TRUE(dialog->isVisible());
+    // No key closes the dialog, wherever the focus is; its close button ends the login window.
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : dialog, key);
+        EXPECT_TRUE(dialog->isVisible()) << key;
+    }
+    EXPECT_TRUE(window->isVisible());
     dialog->findChild<QPushButton*>("closebutton")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
     EXPECT_TRUE(window->backToChooser);

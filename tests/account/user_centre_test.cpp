@@ -83,6 +83,21 @@ TEST(UserCentre, LayoutFollowsTheStoredLoginAndRowsEmitTheirSignals)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isVisible(); }, 5000));
 }
 
+// A panel for a stored login is whole before any profile reply: its head is drawn and
+// names the user.
+TEST(UserCentre, ThePanelIsDrawnFromTheStoredLoginBeforeAnyReply)
+{
+    SKIP_UNDER_THREAD_SANITIZER();
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    const ConvertSettings settings;
+    settings.setText(ConvertText::UserName, QStringLiteral("13900000000"));
+    settings.setText(ConvertText::NickName, QStringLiteral("小明"));
+    UserInfoW panel(nullptr);
+    EXPECT_TRUE(panel.findChild<QFrame*>("head")->styleSheet().contains("bj_grzx.png"));
+    EXPECT_EQ(panel.findChild<QLabel*>("usernamelb")->text(), QStringLiteral("小明"));
+    EXPECT_EQ(panel.findChild<QFrame*>("body")->height(), 419);
+}
+
 TEST(UserCentre, ProfileRefreshRedrawsWithTheStoredLogin)
 {
     SKIP_UNDER_THREAD_SANITIZER();

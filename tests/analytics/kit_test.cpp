@@ -180,6 +180,29 @@ TEST_F(KitTest, FailedBatchGoesBackInOrder)
         EXPECT_EQ(last[i]["properties"]["n"].asInt(), i);
 }
 
+// A collector that keeps sending fails the upload instead of filling the memory, and its
+// error body reaches standard error only as a short excerpt without control characters.
+TEST_F(KitTest, CollectorRepliesAreBoundedAndTheirErrorTextIsCleaned)
+{
+    loopback::Reply endless;
+    endless.body = std::string(64 * 1024, 'x');
+    endless.repeat = 16 * 1024; // 1 GB
+    server.setReply("/endless", endless);
+    EXPECT_FALSE(postBatch(server.url("/endless"), "data_list=x&gzip=1", {}));
+
+    loopback::Reply hostile;
+    hostile.status = 500;
+    hostile.body = "\x1b]0;owned\x07\x1b[2J\r" + std::string(5000, 'A');
+    server.setReply("/hostile", hostile);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(postBatch(server.url("/hostile"), "data_list=x&gzip=1", {}));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_LT(printed.size(), 300u) << printed.size();
+    EXPECT_EQ(printed.find('\x1b'), std::string::npos);
+    EXPECT_EQ(printed.find('\r'), std::string::npos);
+    EXPECT_NE(printed.find("?]0;owned??[2J?AAAA"), std::string::npos) << printed;
+}
+
 TEST_F(KitTest, NoCollectorSendsNothingAndKeepsRecords)
 {
     auto kit = makeKit({});

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <utility>
 
 using namespace services;
 
@@ -69,6 +71,44 @@ TEST_F(ServiceSettingsTest, FileOverridesKeyByKey)
     EXPECT_EQ(settings.contact(Contact::ServiceQq), "客服 12345");
     EXPECT_EQ(settings.secret(Secret::AccountSalt), "abcdefghij12345678");
     EXPECT_EQ(settings.identifier(Identifier::QqAppId), "101010");
+}
+
+// Every key of a full services.ini reads back as its own value, and no value lands on
+// another key.
+TEST_F(ServiceSettingsTest, EveryHostAndLinkReadsBackWhatTheFileGave)
+{
+    const std::pair<Host, const char*> hosts[] = {
+        {Host::Account, "account"},         {Host::Statistics, "statistics"},
+        {Host::Update, "update"},           {Host::Share, "share"},
+        {Host::Download, "download"},       {Host::Collector, "collector"},
+        {Host::Location, "location"},       {Host::Ads, "ads"},
+        {Host::Website, "website"},         {Host::Redirect, "redirect"},
+        {Host::OnlineFiles, "onlineFiles"}, {Host::Agreement, "agreement"},
+
+        {Host::QqOAuth, "qqOAuth"},         {Host::DrawingLibrary, "drawingLibrary"},
+    };
+    const std::pair<Link, const char*> links[] = {
+        {Link::ServiceChat, "serviceChat"},
+        {Link::GroupJoin, "groupJoin"},
+        {Link::OnlineConverter, "onlineConverter"},
+    };
+    ASSERT_EQ(std::size(hosts), kHostCount);
+    ASSERT_EQ(std::size(links), kLinkCount);
+
+    std::string content = "[Hosts]\n";
+    for (const auto& [role, key] : hosts)
+        content += std::string(key) + "=https://" + key + ".example.com\n";
+    content += "[Links]\n";
+    for (const auto& [which, key] : links)
+        content += std::string(key) + "=https://links.example.com/" + key + "\n";
+    const ServiceSettings settings = withFile(content);
+
+    for (const auto& [role, key] : hosts) {
+        EXPECT_EQ(ServiceSettings::keyOf(role), key);
+        EXPECT_EQ(settings.host(role), std::string("https://") + key + ".example.com") << key;
+    }
+    for (const auto& [which, key] : links)
+        EXPECT_EQ(settings.link(which), std::string("https://links.example.com/") + key) << key;
 }
 
 TEST_F(ServiceSettingsTest, UrlsAreRefusedWhereTheyWouldBeUnsafe)

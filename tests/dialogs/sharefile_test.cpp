@@ -1,5 +1,6 @@
 #include "dialogs/sharefile.h"
 
+#include "loopback/gzipbody.h"
 #include "loopback/server.h"
 #include "scratch/scratchfolder.h"
 
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -72,6 +75,7 @@ struct ShareService
     std::map<std::string, std::string> assembled; // by share tag
     int uploads = 0;
     std::function<loopback::Reply(const loopback::Request&, int chunk, int chunks)> fault;
+    std::string qrImage; // Base64 of the QR picture the service answers with, when set
 
     // The server's thread fills these: the test reads and sets them under the same lock.
     std::string assembledFor(const std::string& tag)
@@ -115,7 +119,8 @@ struct ShareService
             return json(R"({"code":10010,"sharetag":")" + tag + R"(","uploadtime":"time-)" + tag +
                         R"("})");
         return json(R"({"code":10000,"url":"https://s.example/f/)" + tag +
-                    R"(","getcode":"k3y9","qrcode":"data:image/png;base64,)" + qrPng() + "\"}");
+                    R"(","getcode":"k3y9","qrcode":"data:image/png;base64,)" +
+                    (qrImage.empty() ? qrPng() : qrImage) + "\"}");
     }
 
     static loopback::Reply json(std::string body)
@@ -137,6 +142,13 @@ struct ShareService
         return png.toBase64().toStdString();
     }
 };
+
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 class ShareDialogTest : public ::testing::Test
 {
@@ -202,6 +214,22 @@ TEST_F(ShareDialogTest, AThreeChunkUploadIsPutTogetherByteForByte)
     // The 21-pixel QR image fills the 120-pixel icon.
     const QIcon qr = dialog.findChild<QPushButton*>("imagecode")->icon();
     EXPECT_EQ(qr.actualSize(QSize(120, 120)), QSize(120, 120));
+}
+
+// A QR picture of 30000 x 30000 pixels in a reply of a megabyte is never decoded: the link
+// and code are shown, the picture is not.
+TEST_F(ShareDialogTest, AHugeQrPictureIsNotDecoded)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    prepare(content(1000));
+    service.qrImage =
+        QByteArray::fromStdString(loopback::blackPng(30000, 30000)).toBase64().toStdString();
+    const long peakBefore = peakResidentKb();
+    ShareFile dialog(filePath(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return donePanelShown(dialog); }, 45000));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("filekey")->text(), "k3y9");
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("imagecode")->icon().isNull());
+    EXPECT_LT(peakResidentKb() - peakBefore, 256 * 1024);
 }
 
 TEST_F(ShareDialogTest, AServiceBelowAPathOfItsOwnIsAnswered)

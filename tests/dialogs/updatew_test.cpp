@@ -1,8 +1,13 @@
 #include "dialogs/updatew.h"
 
+#include "loopback/gzipbody.h"
 #include "loopback/server.h"
 #include "publisher/publisher.h"
 #include "scratch/scratchfolder.h"
+#include "textfit/textfit.h"
+
+#include "context/language.h"
+#include "resources/artwork.h"
 
 #include <QFile>
 #include <QLabel>
@@ -11,6 +16,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -41,6 +50,13 @@ TEST(UpdateAnswer, OffersOnlyForCodeOne)
     EXPECT_EQ(offer->download, "https://d/x.exe");
     EXPECT_EQ(offer->version, "3.0");
     EXPECT_EQ(offer->notes, "notes");
+}
+
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 // The dialog against a loopback update service, from a program folder of its own.
@@ -87,6 +103,22 @@ protected:
         return file.readAll().toStdString();
     }
 
+    static loopback::Reply answerWith(const std::string& body)
+    {
+        loopback::Reply reply;
+        reply.body = body;
+        reply.contentType = "application/octet-stream";
+        return reply;
+    }
+
+    static loopback::Reply failedAnswer()
+    {
+        loopback::Reply reply;
+        reply.status = 404;
+        reply.body = "<html>not found</html>";
+        return reply;
+    }
+
     template <typename T> T* child(UpdateW& dialog, const char* name)
     {
         T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
@@ -118,6 +150,46 @@ TEST_F(UpdateDialogTest, AFailedCheckDoesNotClaimTheLatestVersion)
     EXPECT_EQ(check.method, "POST");
     EXPECT_EQ(check.header("Content-Type"), "application/raw");
     EXPECT_EQ(check.body.rfind("{\"software_name\":\"plotwise\",\"software_version\":\"", 0), 0u);
+}
+
+// The update check's answer is decoded from gzip within a bound: an offer whose text passes
+// it is a failed check, and a small body that decodes to gigabytes is stopped early.
+TEST_F(UpdateDialogTest, AnAnswerPastItsBoundIsAFailedCheck)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    // Notes of 3 MB that hardly compress, so that nothing but the bound stands in the way.
+    std::string notes;
+    std::uint32_t state = 12345;
+    while (notes.size() < 3 * 1024 * 1024) {
+        state = state * 1103515245u + 12345u;
+        notes.push_back(static_cast<char>('a' + (state >> 16) % 26));
+    }
+    loopback::Reply padded = offer();
+    const std::string marker = R"("software_info":")";
+    padded.body.insert(padded.body.find(marker) + marker.size(), notes);
+    padded.body = loopback::gzipped(padded.body);
+    padded.contentType = "application/octet-stream"; // a type that the server sends as it is
+    padded.headers.emplace_back("Content-Encoding", "gzip");
+    prepare(padded);
+    {
+        UpdateW dialog(nullptr);
+        auto* message = child<QLabel>(dialog, "label_3");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return message->text().contains("失败"); }, 10000))
+            << message->text().toStdString();
+        EXPECT_FALSE(child<QWidget>(dialog, "fupdate")->isVisibleTo(&dialog));
+    }
+
+    loopback::Reply bomb;
+    bomb.body = loopback::gzippedZeros(3 * 1024);
+    bomb.contentType = "application/octet-stream";
+    bomb.headers.emplace_back("Content-Encoding", "gzip");
+    server.setReply("/ver1/checkUpdate", bomb);
+    const long peakBefore = peakResidentKb();
+    UpdateW dialog(nullptr);
+    auto* message = child<QLabel>(dialog, "label_3");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message->text().contains("失败"); }, 20000))
+        << message->text().toStdString();
+    EXPECT_LT(peakResidentKb() - peakBefore, 256 * 1024);
 }
 
 TEST_F(UpdateDialogTest, NoNewerVersionSaysSo)
@@ -207,6 +279,52 @@ TEST_F(UpdateDialogTest, AnAddressThatIsNotAProgramIsRefusedSilently)
     EXPECT_TRUE(child<QPushButton>(dialog, "install")->isEnabled());
     EXPECT_FALSE(child<QWidget>(dialog, "updaterate")->isVisibleTo(&dialog));
     EXPECT_EQ(server.requests("/files/setup.EXE").size(), 0u);
+}
+
+// Every text of the dialog fits, in each language, from the check to a failed or refused
+// download.
+TEST_F(UpdateDialogTest, EveryStateFitsInEveryLanguage)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    plotwise::initArtwork();
+    plotwise::installFonts();
+    prepare(offer());
+    for (int language : {1, 2, 3}) {
+        scratch::writeProgramFile("config.ini",
+                                  "[Install]\r\nProductName=Plotwise\r\nUrlName=plotwise\r\n"
+                                  "[core]\r\nlang=" +
+                                      QByteArray::number(language) + "\r\n");
+        ASSERT_TRUE(plotwise::applyLanguage(language));
+        UpdateW dialog(nullptr);
+        dialog.show();
+        const auto look = [&](const char* state) {
+            QCoreApplication::processEvents();
+            for (const QString& cut : textfit::cutTexts(dialog))
+                ADD_FAILURE() << "language " << language << ", " << state << ": "
+                              << cut.toStdString();
+        };
+        look("checking");
+        auto* info = child<QLabel>(dialog, "updateinfo");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return info->text().endsWith("3.0.0.1"); }, 5000));
+        look("offer");
+        auto* message = child<QLabel>(dialog, "downloadinfo");
+        const struct
+        {
+            const char* state;
+            loopback::Reply reply;
+        } downloads[] = {{"refused download", answerWith(setupProgram(nullptr))},
+                         {"failed download", failedAnswer()}};
+        for (const auto& download : downloads) {
+            server.setReply("/files/setup.exe", download.reply);
+            message->clear();
+            QTest::mouseClick(child<QPushButton>(dialog, "install"), Qt::LeftButton);
+            look("downloading");
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return child<QPushButton>(dialog, "install")->isEnabled(); }, 10000));
+            look(download.state);
+        }
+    }
+    plotwise::applyLanguage(1);
 }
 
 } // namespace

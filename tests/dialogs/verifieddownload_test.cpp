@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Outcome = DownloadResult::Outcome;
@@ -134,9 +136,14 @@ TEST_F(VerifiedDownloadTest, FailuresLeaveNoFileAndNeverTheBodyOfAnotherAnswer)
     for (const Case& c : cases) {
         server.setReply(c.path, c.reply);
         QFile::copy(dir.filePath("s1"), target); // an earlier file is never kept
-        const DownloadResult result = fetch(download, c.path);
+        QList<int> percents;
+        const DownloadResult result = fetch(download, c.path, &percents);
         EXPECT_EQ(result.outcome, c.outcome) << c.path;
         EXPECT_FALSE(QFile::exists(target)) << c.path;
+        // The page of a redirect or an error is no part of the file.
+        if (c.outcome == Outcome::Redirected || c.outcome == Outcome::HttpFailed) {
+            EXPECT_EQ(*std::max_element(percents.begin(), percents.end()), 0) << c.path;
+        }
     }
     EXPECT_EQ(fetch(download, "/moved.exe").location, "https://elsewhere.example/setup.exe");
     EXPECT_EQ(fetch(download, "/missing.exe").httpStatus, 404);

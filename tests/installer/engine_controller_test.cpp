@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <curl/curl.h>
+#include <optional>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -27,11 +30,20 @@ protected:
         reply.body = package;
         server.setReply(packagePath(), reply);
         ::setenv("TMPDIR", scratch.path().c_str(), 1);
+        // The installer's temporary folder lies in TMPDIR, in this test's scratch folder.
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+            savedRuntime = runtime;
+        ::unsetenv("XDG_RUNTIME_DIR");
         setPackageScript(scratch / "package.script",
                          {"args " + (scratch / "package-ran").string(), "say Progress=0.5",
                           "install", "say State=Success"});
     }
-    void TearDown() override { ::unsetenv("TMPDIR"); }
+    void TearDown() override
+    {
+        ::unsetenv("TMPDIR");
+        if (savedRuntime)
+            ::setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
+    }
 
     std::string packagePath() const { return "/files/" + md5 + "/pkg.exe"; }
 
@@ -47,6 +59,7 @@ protected:
     loopback::Server server;
     std::string package;
     std::string md5;
+    std::optional<std::string> savedRuntime;
     Recorder recorder;
 };
 
@@ -106,8 +119,7 @@ TEST_P(ControllerTest, RecordedUninstallerRunsFirstAndItsFailureStopsEverything)
     EXPECT_EQ(codes.front(), UNIST_CODE_SUCCESS);
     EXPECT_EQ(recorder.count(UNIST_CODE_SUCCESS), 1);
     EXPECT_EQ(recorder.count(DL_CODE_START), 1);
-    EXPECT_TRUE(fs::exists(fs::temp_directory_path() / "~CorvexTemp.92482B06FB471E17" /
-                           CDownloadInstaller::UninstallerCopyName()));
+    EXPECT_TRUE(fs::exists(Utils::GetTempDir() / CDownloadInstaller::UninstallerCopyName()));
 
     Recorder failed;
     setUninstallerScript(scratch / "u.script", {"say State=Fail"});
@@ -117,6 +129,35 @@ TEST_P(ControllerTest, RecordedUninstallerRunsFirstAndItsFailureStopsEverything)
         ASSERT_TRUE(failed.waitForCode(UNIST_CODE_ERROR));
     }
     EXPECT_EQ(failed.count(DL_CODE_START), 0);
+}
+
+TEST_P(ControllerTest, ATemporaryFolderThatAnotherUserMadeIsNeitherWrittenThroughNorRun)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder of another user is made by root";
+    // Another local user made the installer's temporary folder first, under each name that it
+    // may have, open to all, and put a link where the old uninstaller's copy goes.
+    const fs::path victim = scratch / "victim";
+    writeFile(victim, "precious");
+    const std::string name = "~CorvexTemp.92482B06FB471E17";
+    for (const std::string& folderName : {name, name + "-" + std::to_string(::geteuid())}) {
+        const fs::path folder = scratch / folderName;
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::all);
+        ASSERT_EQ(::chown(folder.c_str(), 4321, 4321), 0);
+        fs::create_symlink(victim, folder / CDownloadInstaller::UninstallerCopyName());
+    }
+    const fs::path old = scratch / "old" / "MlPlotwise";
+    writeFile(old / "uninst.ep", packageBytes(0));
+    fs::permissions(old / "uninst.ep", fs::perms::owner_all);
+    setUninstallerScript(scratch / "u.script", {"say State=Success"});
+
+    CDownloadInstaller controller(recorder.callback(), "", "", "", true, true, true);
+    start(controller, scratch / "new", (old / "uninst.ep").string());
+    ASSERT_TRUE(recorder.waitForCode(UNIST_CODE_FAIL));
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_EQ(recorder.count(UNIST_CODE_SUCCESS), 0);
+    EXPECT_EQ(recorder.count(DL_CODE_START), 0);
 }
 
 TEST_P(ControllerTest, RetryAfterAFailedDownloadUsesTheFolderChosenNow)

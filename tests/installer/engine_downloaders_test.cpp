@@ -68,6 +68,8 @@ struct Scenario
     Outcome singleStream;
     Outcome multiPart;
     Outcome system;
+    // The package's address is refused before it is asked at all.
+    bool packageNeverAsked = false;
 };
 
 // A handler that answers header-only requests with the whole file and the n-th GET with
@@ -96,6 +98,14 @@ loopback::Reply whole(const std::string& package)
 std::string filePath(const std::string& md5)
 {
     return "/files/" + md5 + "/pkg.exe";
+}
+
+// The same server under a name that is no loopback address to the download rule, although
+// libcurl takes every name under .localhost to this machine: it stands for another host that
+// answers plain HTTP.
+std::string elsewhere(const loopback::Server& server, const std::string& path)
+{
+    return "http://other.localhost:" + std::to_string(server.port()) + path;
 }
 
 const Outcome kSuccess{DOWNLOAD_SUCCESS, 0};
@@ -171,6 +181,31 @@ const Scenario kScenarios[] = {
      {DL_CODE_FAIL, 2},
      {DL_CODE_FAIL, 2},
      {DL_CODE_FAIL, 1}},
+    // The package is run: an address or a redirect in plain HTTP off this machine is refused
+    // before it is asked, whatever digest it carries.
+    {"redirect to plain HTTP elsewhere", loopback::Tls::Off,
+     [](loopback::Server& server, const std::string& package, const std::string& md5) {
+         server.setReply(filePath(md5), whole(package));
+         loopback::Reply redirect;
+         redirect.redirectTo = elsewhere(server, filePath(md5));
+         server.setReply("/software/10", redirect);
+         return server.url("/software/10");
+     },
+     kFailure, kFailure, kFailure, true},
+    {"plain HTTP address elsewhere", loopback::Tls::Off,
+     [](loopback::Server& server, const std::string& package, const std::string& md5) {
+         server.setReply(filePath(md5), whole(package));
+         return elsewhere(server, filePath(md5));
+     },
+     kFailure, kFailure, kFailure, true},
+    // A file of this machine, which only the system's download takes.
+    {"local file", loopback::Tls::Off,
+     [](loopback::Server&, const std::string& package, const std::string& md5) {
+         static ScratchFolder folder;
+         writeFile(folder / md5 / "pkg.exe", package);
+         return "file://" + (folder / md5 / "pkg.exe").string();
+     },
+     kFailure, kFailure, kSuccess},
     {"untrusted certificate", loopback::Tls::SelfSigned,
      [](loopback::Server& server, const std::string& package, const std::string& md5) {
          server.setReply(filePath(md5), whole(package));
@@ -221,6 +256,9 @@ TEST_P(DownloaderTable, EndsAsExpectedAndKeepsOnlyACheckedPackage)
     downloader.reset(); // joins every worker
 
     EXPECT_EQ(recorder.count(DL_CODE_MD5_MISMATCH), expected.mismatches);
+    if (scenario.packageNeverAsked) {
+        EXPECT_TRUE(server.requests(filePath(md5)).empty());
+    }
     EXPECT_EQ(recorder.count(DOWNLOAD_SUCCESS) + recorder.count(DL_CODE_FAIL), 1);
     for (const Notification& n : recorder.all())
         if (n.code == DL_CODE_PROGRESS) {

@@ -1,6 +1,7 @@
 // The page preview and its layer dialog, driven through the real window: with the shipped
 // viewer on the sample drawing, and with a scripted viewer that answers, hangs or dies.
 
+#include "context/language.h"
 #include "jobs/layershow.h"
 #include "jobs/pageshow.h"
 #include "jobs/progresswindow.h"
@@ -205,6 +206,21 @@ TEST(LayerDialog, ListsCompleteLayersAndSwitchesThem)
     EXPECT_TRUE(layerEntries(QStringList{"only", "four", "fields", "here"}).isEmpty());
 }
 
+TEST(LayerDialog, TheColumnOfBoxesSaysThatATickHidesTheLayer)
+{
+    for (const auto& [language, heading] :
+         {std::pair(2, "Hide"), std::pair(3, "非表示"), std::pair(1, "选择")}) {
+        ASSERT_TRUE(plotwise::applyLanguage(language));
+        LayerShow dialog(QStringLiteral("a,Walls,W1,ff0000,1"));
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("layerlist"));
+        EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QString::fromUtf8(heading));
+        QSignalSpy updates(&dialog, &LayerShow::updatelayer);
+        layerBox(dialog, 0)->click();
+        ASSERT_EQ(updates.size(), 1);
+        EXPECT_EQ(updates.first().at(0).toStringList().at(4), "0") << "a ticked layer is off";
+    }
+}
+
 // The shipped viewer on the sample drawing: pages, live layers, and its end with the window.
 TEST(PagePreview, ShowsTheSampleDrawingWithPagesAndLiveLayers)
 {
@@ -229,6 +245,10 @@ TEST(PagePreview, ShowsTheSampleDrawingWithPagesAndLiveLayers)
     LayerShow* dialog = preview.window->layerDialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isWindow());
+    // Above the preview, and with its own title strip only.
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
     const QStringList fields = preview.layers.last().at(0).toStringList();
     const int walls = fields.indexOf(QStringLiteral("Walls"));
     ASSERT_GE(walls, 1) << fields.join(',').toStdString();
@@ -312,6 +332,15 @@ TEST(PagePreview, PageReportsDriveThePageControls)
     EXPECT_EQ(preview.pageText(), QStringLiteral("第 2/3 页"));
     ASSERT_TRUE(QTest::qWaitFor([] { return !viewerLog().isEmpty(); }, 10000));
     EXPECT_EQ(viewerLog(), QStringList{"1 101"});
+
+    // The page count speaks the language shown.
+    ASSERT_TRUE(plotwise::applyLanguage(2));
+    preview.click("nextpage");
+    EXPECT_EQ(preview.pageText(), QStringLiteral("Page 3/3"));
+    ASSERT_TRUE(plotwise::applyLanguage(3));
+    preview.click("prvpage");
+    EXPECT_EQ(preview.pageText(), QStringLiteral("2/3 ページ"));
+    plotwise::applyLanguage(1);
 }
 
 // A viewer that takes commands and never answers them, and ignores the link's end.

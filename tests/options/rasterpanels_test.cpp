@@ -129,7 +129,7 @@ TEST(ImgsetWindow, FreshInstallationStoresOnlyThePageSize)
             << a.key;
 }
 
-TEST(ImgsetWindow, ConstructionReportsEverythingButThePageSize)
+TEST(ImgsetWindow, RestoredRowsAreStoredButNotReported)
 {
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     writeConvertIni("[dwg2img]\npagesize=27\ncolormode=1\nbackgroudcolor=0\nimgtype=3\n");
@@ -140,12 +140,7 @@ TEST(ImgsetWindow, ConstructionReportsEverythingButThePageSize)
     EXPECT_EQ(panel.getValue("height"), "30000");
     EXPECT_EQ(panel.getValue("OutFormat"), "TIFF");
     EXPECT_EQ(AppContext::instance()->imageTargetFormat, "tiff");
-    const ReportList reports = takeReports();
-    EXPECT_TRUE(reports.contains({"输出色彩", "黑白"}));
-    EXPECT_TRUE(reports.contains({"背景颜色", "白色"}));
-    EXPECT_TRUE(reports.contains({"全部-输出格式", "TIFF"}));
-    for (const auto& report : reports)
-        EXPECT_NE(report.first, "页面大小");
+    EXPECT_EQ(takeReports(), ReportList());
 
     // The page size was saved once while restoring, so the user's first choice reports.
     list(panel, "pagesize")->setCurrentIndex(23);
@@ -154,6 +149,33 @@ TEST(ImgsetWindow, ConstructionReportsEverythingButThePageSize)
     EXPECT_EQ(stored(ConvertOption::ImageType), 6);
     EXPECT_EQ(AppContext::instance()->imageTargetFormat, "svg");
     EXPECT_EQ(takeReports(), ReportList({{"全部-输出格式", "SVG"}}));
+    list(panel, "colormode")->setCurrentIndex(0);
+    EXPECT_EQ(takeReports(), ReportList({{"输出色彩", "彩色"}}));
+}
+
+// A file list and its settings dialog each hold a panel of the kind: building the second
+// one, and reloading it from what the first stored, reports nothing, and each panel's first
+// save is its own.
+TEST(RasterPanels, ASecondPanelReportsOnlyItsUsersChoices)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    writeConvertIni("[dwg2pdf]\ncolormode=1\nbackgroudcolor=1\n[dwg2img]\ncolormode=1\n");
+    PdfsetWindow pdf(nullptr);
+    ImgsetWindow image(nullptr);
+    PdfsetWindow secondPdf(nullptr);
+    ImgsetWindow secondImage(nullptr);
+    EXPECT_EQ(takeReports(), ReportList());
+
+    list(pdf, "pagesize")->setCurrentIndex(3);
+    list(image, "pagesize")->setCurrentIndex(4);
+    EXPECT_EQ(takeReports(), ReportList({{"页面大小", "1280 * 720"}, {"页面大小", "1280 * 728"}}));
+    secondPdf.loadSetting();
+    secondImage.loadSetting();
+    EXPECT_EQ(shown(secondPdf, "pagesize"), "1280 * 720");
+    EXPECT_EQ(takeReports(), ReportList());
+
+    list(secondPdf, "outputdpi")->setCurrentIndex(1);
+    EXPECT_EQ(takeReports(), ReportList({{"全部-输出质量", "300 DPI"}}));
 }
 
 TEST(ImgsetWindow, MonochromeKeepsTheBackgroundWhite)

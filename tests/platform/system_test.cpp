@@ -2,8 +2,10 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/guid.h"
+#include "platform/screen.h"
 #include "platform/sysinfo.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
@@ -125,3 +127,25 @@ TEST(SysinfoTest, NamesTheSystemAndUser)
 }
 
 } // namespace
+
+// The analytics records carry the size of the display the program runs on.
+TEST(ScreenTest, MeasuresTheDisplayTheProgramRunsOn)
+{
+    // Xvfb picks a free display number and writes it to its standard output once it serves.
+    QProcess display;
+    display.start(QStringLiteral("Xvfb"),
+                  {"-displayfd", "1", "-screen", "0", "1234x567x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(display.waitForStarted(5000)) << "Xvfb is part of the test packages";
+    QByteArray number;
+    while (!number.endsWith('\n') && display.waitForReadyRead(10000))
+        number += display.readAllStandardOutput();
+    ASSERT_TRUE(number.endsWith('\n')) << display.readAllStandardError().toStdString();
+
+    ScopedEnvironment environment;
+    environment.set("DISPLAY", (":" + number.trimmed()).constData());
+    const platform::screen::Size size = platform::screen::primarySize();
+    EXPECT_EQ(size.width, 1234);
+    EXPECT_EQ(size.height, 567);
+    display.terminate();
+    display.waitForFinished(5000);
+}

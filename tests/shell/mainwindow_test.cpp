@@ -3,6 +3,7 @@
 #include "account/userinfow.h"
 #include "analytics/tracker.h"
 #include "context/appcontext.h"
+#include "context/language.h"
 #include "context/tracker.h"
 #include "dialogs/guidepagedialog.h"
 #include "dialogs/shadowwindow.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -352,6 +354,15 @@ TEST(MainWindow, CloseButtonHidesToTheTrayWhenAsked)
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("打开主界面"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("退出"));
+    // The menu follows a switch of the language, as the window does.
+    for (const auto& [language, open, quit] :
+         {std::tuple(2, "Open main window", "Exit"), std::tuple(3, "メイン画面を開く", "終了"),
+          std::tuple(1, "打开主界面", "退出")}) {
+        ASSERT_TRUE(plotwise::applyLanguage(language));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_EQ(actions[0]->text(), QString::fromUtf8(open)) << language;
+        EXPECT_EQ(actions[1]->text(), QString::fromUtf8(quit)) << language;
+    }
     actions[0]->trigger();
     EXPECT_TRUE(window->isVisible());
 

@@ -7,6 +7,7 @@
 #include "account/loginwindow.h"
 #include "account/userinfow.h"
 #include "account/wechatwnd.h"
+#include "context/language.h"
 #include "dialogs/aboutusw.h"
 #include "dialogs/menuw.h"
 #include "dialogs/setlanguage.h"
@@ -277,6 +278,16 @@ TEST(MainWindowWiring, LinksOpenTheirPagesAndReportTheRedirects)
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("612345678"));
         EXPECT_EQ(pages.take(), QStringList{"https://group.plotwise.test/join?_wv=1027&k=g7"});
     }
+    // In another language the box speaks it.
+    ASSERT_TRUE(plotwise::applyLanguage(2));
+    WhenModal<QMessageBox> box([&](QMessageBox& shown) {
+        told = shown.windowTitle() + shown.text() + shown.buttons().front()->text();
+        shown.buttons().front()->click();
+    });
+    click(window.get(), "openonlinehelp_2");
+    plotwise::applyLanguage(1);
+    EXPECT_TRUE(box.happened());
+    EXPECT_EQ(told, QStringLiteral("Notice\nThe QQ group number has been copied\t       \nOK"));
 }
 
 TEST(MainWindowWiring, WithoutServicesLinksAndSiblingsDoNothing)

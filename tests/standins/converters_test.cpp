@@ -3,11 +3,15 @@
 #include "standin_runs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace standins_test;
 
@@ -49,11 +53,12 @@ struct Picture
     }
 };
 
-Picture renderPage(const QString& pdf, int page, const QString& scratch)
+Picture renderPage(const QString& pdf, int page, const QString& scratch, int dpi = 30)
 {
     const QString base = scratch + "/page";
-    const Outcome rendered = run("pdftoppm", {"-r", "30", "-f", QString::number(page), "-l",
-                                              QString::number(page), "-singlefile", pdf, base});
+    const Outcome rendered =
+        run("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l",
+                         QString::number(page), "-singlefile", pdf, base});
     Picture picture;
     const QByteArray data = readFile(base + ".ppm");
     const QRegularExpression header(R"(^P6\s+(\d+)\s+(\d+)\s+255\s)");
@@ -70,6 +75,77 @@ Picture renderPage(const QString& pdf, int page, const QString& scratch)
 bool isMagenta(int red, int green, int blue)
 {
     return red > 180 && blue > 180 && green < 90;
+}
+
+// The entries of a section of a DXF file, each as its group codes and values in order.
+struct DxfEntity
+{
+    QString type;
+    QList<QPair<int, QString>> groups;
+    QString value(int code) const
+    {
+        for (const auto& group : groups) {
+            if (group.first == code) {
+                return group.second;
+            }
+        }
+        return {};
+    }
+};
+
+QList<DxfEntity> dxfEntities(const QByteArray& dxf, const QString& section = "ENTITIES")
+{
+    const QStringList lines = QString::fromUtf8(dxf).split(QRegularExpression(R"(\r?\n)"));
+    QList<DxfEntity> entities;
+    bool inEntities = false;
+    for (int at = 0; at + 1 < lines.size(); at += 2) {
+        const int code = lines[at].trimmed().toInt();
+        const QString value = lines[at + 1].trimmed();
+        if (code == 0) {
+            if (value == "ENDSEC" && inEntities) {
+                break;
+            }
+            if (inEntities) {
+                entities.append({value, {}});
+            }
+        } else if (code == 2 && value == section && entities.isEmpty()) {
+            inEntities = true;
+        } else if (inEntities && !entities.isEmpty()) {
+            entities.last().groups.append({code, value});
+        }
+    }
+    return entities;
+}
+
+bool isInk(int red, int green, int blue)
+{
+    return red < 160 || green < 160 || blue < 160;
+}
+
+bool isColoured(int red, int green, int blue)
+{
+    return std::max({red, green, blue}) - std::min({red, green, blue}) > 40;
+}
+
+// A DXF text file of the given release with only a header and these entities.
+QByteArray dxfOf(const char* release, const QByteArray& entities)
+{
+    return QByteArray("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + release +
+           "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+const QByteArray kLine = "0\nLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n"
+                         "11\n100\n21\n50\n31\n0\n";
+
+// A drawing made by the drawing engine itself, for content that takes more than a few
+// lines to write: `script` saves the document `doc` made for it as `path`.
+bool engineMadeDrawing(const QString& path, const QString& script)
+{
+    const QString program = "import ezdxf, sys\n"
+                            "doc = ezdxf.new('R2000')\n"
+                            "msp = doc.modelspace()\n" +
+                            script + "\ndoc.saveas(sys.argv[1])\n";
+    return run("/usr/bin/python3", {"-c", program, path}).exitCode == 0;
 }
 
 class ConvertersTest : public ::testing::Test
@@ -129,6 +205,174 @@ TEST_F(ConvertersTest, VersionConversionWritesTheReleasesItCanAndRefusesTheOther
         EXPECT_TRUE(progress.contains("step=3")) << progress.toStdString();
         EXPECT_TRUE(progress.contains(QString("filesize=%1").arg(result.size())))
             << progress.toStdString();
+    }
+}
+
+// Small drawings that each carry one thing a conversion through the DWG engine lost or
+// broke before; they are made by a script beside this test.
+class DrawingFaultsTest : public ConvertersTest
+{
+protected:
+    void SetUp() override
+    {
+        const Outcome made =
+            run("/usr/bin/python3",
+                {QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/make_drawings.py", scratch.path()});
+        ASSERT_EQ(made.exitCode, 0) << made.standardError.data();
+    }
+
+    // Converts `source` to `release` of `type`; a DWG is then turned back into DXF 2018 so
+    // that the result can be read as text. Returns the DXF, empty when a step failed.
+    QByteArray convert(const QString& source, const QString& release, const QString& type)
+    {
+        const QString target = path("result." + type);
+        QFile::remove(target);
+        const Outcome converted =
+            run(toolPath("verwright.exe"), {path(source), target, release, type});
+        EXPECT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        if (converted.exitCode != 0 || type == "dxf") {
+            return readFile(target);
+        }
+        const QString back = path("back.dxf");
+        QFile::remove(back);
+        const Outcome read = run(toolPath("verwright.exe"), {target, back, "ACAD2018", "dxf"});
+        EXPECT_EQ(read.exitCode, 0) << read.standardError.data();
+        return readFile(back);
+    }
+};
+
+TEST_F(DrawingFaultsTest, AttributesStayWithTheirInsertWhereTheyStand)
+{
+    // The engine once applied an insert's placing to its attributes a second time, and lost
+    // the attributes of R12 inserts, which name no owner.
+    for (const char* source : {"attributes.dxf", "attributes_r12.dxf", "attributes_r12_bin.dxf"}) {
+        for (const auto& [release, type] : QList<QPair<QString, QString>>{
+                 {"ACAD2018", "dwg"}, {"ACAD2000", "dwg"}, {"ACAD14", "dwg"}, {"ACAD13", "dxf"}}) {
+            SCOPED_TRACE((QString(source) + " " + release + " " + type).toStdString());
+            const QList<DxfEntity> entities = dxfEntities(convert(source, release, type));
+            int insert = -1;
+            for (int at = 0; at < entities.size(); ++at) {
+                insert = entities[at].type == "INSERT" ? at : insert;
+            }
+            ASSERT_GE(insert, 0);
+            EXPECT_EQ(entities[insert].value(66).toInt(), 1) << "attributes follow";
+            ASSERT_LT(insert + 1, entities.size());
+            const DxfEntity& attribute = entities[insert + 1];
+            ASSERT_EQ(attribute.type, "ATTRIB");
+            EXPECT_EQ(attribute.value(1), "17");
+            EXPECT_NEAR(attribute.value(10).toDouble(), 103.0, 1e-6);
+            EXPECT_NEAR(attribute.value(20).toDouble(), 52.0, 1e-6);
+            EXPECT_NEAR(attribute.value(40).toDouble(), 1.0, 1e-6) << "its height";
+        }
+    }
+}
+
+TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
+{
+    struct Case
+    {
+        QString source, release, type;
+        std::function<void(const QByteArray&)> check;
+    };
+    const auto countOf = [](const QByteArray& dxf, const QString& type) {
+        int found = 0;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            found += entity.type == type ? 1 : 0;
+        }
+        return found;
+    };
+    const auto polylineEnds = [&](const QByteArray& dxf) {
+        // A polyline whose end marker went missing swallowed the solid after it.
+        EXPECT_EQ(countOf(dxf, "SEQEND"), 1);
+        EXPECT_EQ(countOf(dxf, "SOLID"), 1);
+    };
+    const auto tableKept = [&](const QByteArray& dxf) { EXPECT_EQ(countOf(dxf, "ACAD_TABLE"), 1); };
+    const auto layersKept = [](const QByteArray& dxf) {
+        // Names that are no valid DXF names to the engine's writer were left out of the layer
+        // table while entities kept using them; Chinese ones are written escaped before 2007.
+        QStringList layers;
+        for (const DxfEntity& entry : dxfEntities(dxf, "TABLES")) {
+            if (entry.type == "LAYER") {
+                layers << entry.value(2);
+            }
+        }
+        EXPECT_TRUE(layers.contains("PLAN|WALLS")) << layers.join(' ').toStdString();
+        EXPECT_TRUE(layers.contains(QString::fromUtf8("墙体")) ||
+                    layers.contains("\\U+5899\\U+4F53", Qt::CaseInsensitive))
+            << layers.join(' ').toStdString();
+    };
+    const QList<Case> cases{
+        {"polyline.dxf", "ACAD13", "dxf", polylineEnds},
+        {"polyline.dxf", "ACAD2018", "dwg", polylineEnds},
+        {"table.dxf", "ACAD13", "dxf", tableKept},
+        {"table.dxf", "ACAD2018", "dwg", tableKept},
+        {"table.dxf", "ACAD2000", "dwg", tableKept},
+        {"names.dxf", "ACAD13", "dxf", layersKept},
+        {"names.dxf", "ACAD2000", "dwg", layersKept},
+        {"xclipframe.dxf", "ACAD2007", "dxf",
+         [](const QByteArray& dxf) {
+             // A boolean before 2010: 2 made strict readers refuse the file.
+             EXPECT_TRUE(QRegularExpression(R"(\$XCLIPFRAME\r?\n\s*290\r?\n\s*1\r?\n)")
+                             .match(QString::fromLatin1(dxf))
+                             .hasMatch());
+         }},
+        {"xclipframe.dxf", "ACAD2013", "dxf",
+         [](const QByteArray& dxf) {
+             EXPECT_TRUE(QRegularExpression(R"(\$XCLIPFRAME\r?\n\s*280\r?\n\s*2\r?\n)")
+                             .match(QString::fromLatin1(dxf))
+                             .hasMatch());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.source + " " + c.release + " " + c.type).toStdString());
+        const QByteArray dxf = convert(c.source, c.release, c.type);
+        ASSERT_FALSE(dxf.isEmpty());
+        c.check(dxf);
+    }
+}
+
+TEST_F(DrawingFaultsTest, ADwgCutShortFailsWithinSeconds)
+{
+    ASSERT_EQ(
+        run(toolPath("verwright.exe"), {path("many.dxf"), path("many.dwg"), "ACAD2000", "dwg"})
+            .exitCode,
+        0);
+    const QByteArray whole = readFile(path("many.dwg"));
+    for (const int percent : {50, 90}) {
+        const QString cut = path(QString("cut%1.dwg").arg(percent));
+        writeFile(cut, whole.left(whole.size() * percent / 100));
+        for (const QString program : {"verwright.exe", "sheetpress.exe"}) {
+            SCOPED_TRACE((program + " " + QString::number(percent)).toStdString());
+            const QString target = path(program == "verwright.exe" ? "out.dxf" : "out.pdf");
+            QStringList arguments{cut, target};
+            if (program == "verwright.exe") {
+                arguments << "ACAD2018"
+                          << "dxf";
+            }
+            QElapsedTimer clock;
+            clock.start();
+            const Outcome failed = run(toolPath(program), arguments);
+            EXPECT_LT(clock.elapsed(), 30000);
+            EXPECT_NE(failed.exitCode, 0);
+            EXPECT_TRUE(ascii(failed.standardError).contains("cut short"))
+                << failed.standardError.data();
+            EXPECT_FALSE(QFile::exists(target));
+        }
+    }
+}
+
+TEST_F(ConvertersTest, DwgOfEveryReleaseDrawsAgain)
+{
+    // Multiline text read with no direction was written with a zero one, which the drawing
+    // engine cannot turn into axes.
+    for (const char* release : {"ACAD2007", "ACAD2000", "ACAD14"}) {
+        SCOPED_TRACE(release);
+        const Outcome converted = run(toolPath("verwright.exe"),
+                                      {samplePath("sample.dxf"), path("plan.dwg"), release, "dwg"});
+        ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        QFile::remove(path("plan.pdf"));
+        const Outcome drawn = run(toolPath("sheetpress.exe"), {path("plan.dwg"), path("plan.pdf")});
+        EXPECT_EQ(drawn.exitCode, 0) << drawn.standardError.data();
     }
 }
 
@@ -224,6 +468,27 @@ TEST_F(ConvertersTest, ImagesOfEveryTypeWithPageProgress)
     }
 }
 
+TEST_F(ConvertersTest, APageWhoseOnlyShapeSpansItIsNoBlankPage)
+{
+    // The white background, then one black triangle as wide and high as the page.
+    const QByteArray content = "1 1 1 rg 0 0 200 200 re f 0 0 0 rg 0 0 m 200 10 l 100 200 l f\n";
+    writeFile(path("triangle.pdf"), "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                    "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                    "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]"
+                                    "/Contents 4 0 R>>endobj\n4 0 obj<</Length " +
+                                        QByteArray::number(content.size()) + ">>stream\n" +
+                                        content +
+                                        "endstream endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
+    QDir().mkpath(path("pages"));
+    const Outcome rendered =
+        run(toolPath("mudraw.exe"),
+            {"-a", path("pages.state"), "-o", path("pages/%d.png"), path("triangle.pdf")});
+    EXPECT_EQ(rendered.exitCode, kRendered) << rendered.standardError.data();
+    const Outcome traced =
+        run(toolPath("tracewright.exe"), {path("triangle.pdf"), path("triangle.dxf")});
+    EXPECT_EQ(traced.exitCode, 0) << traced.standardError.data();
+}
+
 TEST_F(ConvertersTest, PdfBackToADrawingOfTheChosenRelease)
 {
     ASSERT_EQ(drawPdf(path("plan.pdf"), {"--paper", "1280,720"}).exitCode, 0);
@@ -251,6 +516,188 @@ TEST_F(ConvertersTest, DwfCarriesGeometryAndColours)
     EXPECT_GT(dwf.count(QRegularExpression("\nP \\d+ ")), 20);
 }
 
+TEST_F(ConvertersTest, DrawingsGiveWhatCanBeDrawnOrFailSayingWhy)
+{
+    struct Case
+    {
+        QString name;
+        QByteArray dxf;
+        QStringList options; // of the PDF converter
+        QString failure;     // empty: both converters draw the drawing
+        QString note;        // a line after success
+    };
+    const QList<Case> cases{
+        {"custom.dxf",
+         dxfOf("AC1015", "0\nAEC_WALL\n100\nAcDbEntity\n8\n0\n"),
+         {},
+         "nothing in this drawing can be drawn: 1 object of another program (AEC_WALL)",
+         {}},
+        {"hidden.dxf",
+         dxfOf("AC1015", kLine),
+         {"--layers", "Other"},
+         "nothing on the chosen layers can be drawn",
+         {}},
+        // A leader without its second vertex stops the engine: the rest is drawn.
+        {"leader.dxf",
+         dxfOf("AC1015", "0\nLEADER\n100\nAcDbEntity\n8\n0\n100\nAcDbLeader\n76\n1\n10\n5\n"
+                         "20\n5\n30\n0\n" +
+                             kLine),
+         {},
+         {},
+         "left out 1 damaged entity (LEADER)"},
+        // A proxy graphic whose second record claims no size held the engine for ever.
+        {"proxy.dxf",
+         dxfOf("AC1015", "0\nACAD_PROXY_ENTITY\n100\nAcDbEntity\n8\n0\n100\nAcDbProxyEntity\n"
+                         "90\n498\n92\n16\n310\n10000000020000000000000000000000\n" +
+                             kLine),
+         {},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        writeFile(path(c.name), c.dxf);
+        const Outcome pdf = run(toolPath("sheetpress.exe"),
+                                QStringList{path(c.name), path("out.pdf")} + c.options, 60000);
+        const Outcome dwf =
+            run(toolPath("plotweaver.exe"), {path(c.name), path("out.dwf"), "A4"}, 60000);
+        if (!c.failure.isEmpty()) {
+            EXPECT_EQ(pdf.exitCode, kFailed);
+            EXPECT_EQ(ascii(pdf.standardError).trimmed().toStdString(),
+                      ("sheetpress: " + c.failure).toStdString());
+            EXPECT_FALSE(QFile::exists(path("out.pdf")));
+            if (c.options.isEmpty()) {
+                EXPECT_EQ(dwf.exitCode, kFailed);
+                EXPECT_EQ(ascii(dwf.standardError).trimmed().toStdString(),
+                          ("plotweaver: " + c.failure).toStdString());
+            }
+            continue;
+        }
+        ASSERT_EQ(pdf.exitCode, 0) << pdf.standardError.data();
+        EXPECT_EQ(ascii(pdf.standardError).trimmed().toStdString(),
+                  c.note.isEmpty() ? std::string() : ("sheetpress: " + c.note).toStdString());
+        EXPECT_GT(renderPage(path("out.pdf"), 1, scratch.path()).count(isInk), 20);
+        ASSERT_EQ(dwf.exitCode, 0) << dwf.standardError.data();
+        EXPECT_TRUE(ascii(readFile(path("out.dwf"))).contains("\nP ")) << "the line is there";
+        QFile::remove(path("out.pdf"));
+        QFile::remove(path("out.dwf"));
+    }
+}
+
+TEST_F(ConvertersTest, TextIsSearchableInOneInkUnderMonoAndEscapesAreCharacters)
+{
+    // A red TEXT with an escaped degree sign, as the DWG reader hands it on, and an MTEXT
+    // whose colours are inline codes: both used to stay in colour under mono.
+    writeFile(path("text.dxf"),
+              dxfOf("AC1032", "0\nTEXT\n100\nAcDbEntity\n8\n0\n62\n1\n100\nAcDbText\n10\n0\n20\n0\n"
+                              "30\n0\n40\n10\n1\nangle 90\\U+00B0\n100\nAcDbText\n"
+                              "0\nMTEXT\n100\nAcDbEntity\n8\n0\n100\nAcDbMText\n10\n0\n20\n-20\n"
+                              "30\n0\n40\n5\n1\n{\\C1;red} and {\\C3;green}\n"));
+    const QStringList paper{"--paper", "800,400"};
+    ASSERT_EQ(
+        run(toolPath("sheetpress.exe"),
+            QStringList{path("text.dxf"), path("colour.pdf"), "--color_policy", "as_is"} + paper)
+            .exitCode,
+        0);
+    ASSERT_EQ(run(toolPath("sheetpress.exe"),
+                  QStringList{path("text.dxf"), path("mono.pdf"), "--color_policy", "mono"} + paper)
+                  .exitCode,
+              0);
+    const Picture colour = renderPage(path("colour.pdf"), 1, scratch.path());
+    EXPECT_GT(colour.count(isColoured), 20) << "the text is drawn in its colours";
+    const Picture mono = renderPage(path("mono.pdf"), 1, scratch.path());
+    EXPECT_EQ(mono.count(isColoured), 0);
+    EXPECT_GT(mono.count(isInk), 20);
+
+    const QString text =
+        QString::fromUtf8(run("pdftotext", {path("mono.pdf"), "-"}).standardOutput).simplified();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("angle 90°"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("red and green")) << text.toStdString();
+
+    // The metafile and the DWF hold paths only: the text comes as its outlines.
+    ASSERT_EQ(run(toolPath("plotweaver.exe"), {path("text.dxf"), path("text.dwf")}).exitCode, 0);
+    EXPECT_GT(ascii(readFile(path("text.dwf"))).count("\nP "), 20);
+    QDir().mkpath(path("wmf"));
+    ASSERT_EQ(run(toolPath("mudraw.exe"),
+                  {"-a", path("wmf.state"), "-o", path("wmf/%d.wmf"), path("colour.pdf")})
+                  .exitCode,
+              kRendered);
+    EXPECT_GT(readFile(path("wmf/1.wmf")).size(), 4000) << "more than a handful of records";
+}
+
+TEST_F(ConvertersTest, SolidsOfFlatFacesAreDrawnAndHatchPatternsStayOpen)
+{
+    ASSERT_TRUE(engineMadeDrawing(path("solid.dxf"),
+                                  "from ezdxf.acis import api as acis\n"
+                                  "from ezdxf.render import forms\n"
+                                  "body = acis.body_from_mesh(forms.cube().scale_uniform(10))\n"
+                                  "acis.export_dxf(msp.add_3dsolid(), [body])"));
+    const Outcome solid = run(toolPath("sheetpress.exe"),
+                              {path("solid.dxf"), path("solid.pdf"), "--paper", "400,400"});
+    ASSERT_EQ(solid.exitCode, 0) << solid.standardError.data();
+    EXPECT_GT(renderPage(path("solid.pdf"), 1, scratch.path()).count(isInk), 40)
+        << "the cube's outline";
+
+    // A dense pattern filled its whole area once its lines were drawn at full weight.
+    ASSERT_TRUE(engineMadeDrawing(
+        path("hatch.dxf"),
+        "hatch = msp.add_hatch()\n"
+        "hatch.set_pattern_fill('ANSI31', scale=0.2)\n"
+        "hatch.paths.add_polyline_path([(0, 0), (100, 0), (100, 100), (0, 100)])"));
+    const Outcome hatch = run(toolPath("sheetpress.exe"),
+                              {path("hatch.dxf"), path("hatch.pdf"), "--paper", "400,400"});
+    ASSERT_EQ(hatch.exitCode, 0) << hatch.standardError.data();
+    const Picture hatched = renderPage(path("hatch.pdf"), 1, scratch.path(), 150);
+    const int inked = hatched.count(isInk);
+    EXPECT_GT(inked, 100);
+    EXPECT_LT(inked, hatched.width * hatched.height / 2) << "pattern lines leave room between them";
+}
+
+TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
+{
+    // The drawing names a folder of another machine, as drawings often do: the picture
+    // is found by its name beside the drawing. Red above, green below.
+    ASSERT_TRUE(engineMadeDrawing(
+        path("image.dxf"),
+        "import os, struct, zlib\n"
+        "def chunk(kind, data):\n"
+        "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind "
+        "+ data))\n"
+        "rows = b''.join(b'\\0' + bytes([255, 0, 0] if y < 8 else [0, 160, 0]) * 16 for y in "
+        "range(16))\n"
+        "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 16, 16, 8, 2, 0, "
+        "0, 0))\n"
+        "png += chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')\n"
+        "open(os.path.join(os.path.dirname(sys.argv[1]), 'plan.png'), 'wb').write(png)\n"
+        "picture = doc.add_image_def(filename='C:\\\\scans\\\\plan.png', size_in_pixel=(16, 16))\n"
+        "msp.add_image(picture, insert=(0, 0), size_in_units=(20, 20))"));
+    const Outcome drawn = run(toolPath("sheetpress.exe"),
+                              {path("image.dxf"), path("image.pdf"), "--paper", "300,300"});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.standardError.data();
+    const Picture page = renderPage(path("image.pdf"), 1, scratch.path());
+    ASSERT_GT(page.height, 0);
+    // The upper and lower 40 % of the page: the rows where the halves meet may blend.
+    const auto rowsOf = [&page](bool upper, bool (*wanted)(int, int, int)) {
+        Picture part = page;
+        const int rowBytes = page.width * 3;
+        const int rows = page.height * 2 / 5;
+        part.rgb = upper ? page.rgb.left(rowBytes * rows) : page.rgb.right(rowBytes * rows);
+        return part.count(wanted);
+    };
+    const auto red = [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; };
+    const auto green = [](int r, int g, int b) { return g > 100 && r < 80 && b < 80; };
+    EXPECT_GT(rowsOf(true, red), 100);
+    EXPECT_GT(rowsOf(false, green), 100);
+    EXPECT_EQ(rowsOf(true, green) + rowsOf(false, red), 0) << "the picture is upright";
+
+    QFile::remove(path("plan.png"));
+    const Outcome missing =
+        run(toolPath("sheetpress.exe"), {path("image.dxf"), path("missing.pdf")});
+    EXPECT_EQ(missing.exitCode, kFailed);
+    EXPECT_EQ(ascii(missing.standardError).trimmed().toStdString(),
+              "sheetpress: nothing in this drawing can be drawn: 1 raster image");
+}
+
 TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
 {
     const QByteArray sample = readFile(samplePath("sample.dwg"));
@@ -261,10 +708,13 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
     }
     writeFile(path("empty.dwg"), {});
     writeFile(path("cut.dwg"), sample.left(2000));
+    // Cut late: the DWG engine read such a file for minutes before it gave up.
+    writeFile(path("cut90.dwg"), sample.left(sample.size() * 9 / 10));
     // Cut where its readers still find whole entities: it would pass for a smaller drawing.
     const QByteArray text = readFile(samplePath("sample.dxf"));
     writeFile(path("cut.dxf"), text.left(text.size() * 9 / 10));
     writeFile(path("noise.dwg"), noise);
+    writeFile(path("r11.dwg"), "AC1009" + noise.left(5000)); // a release no engine here reads
     writeFile(path("empty.pdf"), {});
     writeFile(path("noise.pdf"), noise);
     // A valid PDF whose page is blank: the tracer's engine writes an empty drawing for it.
@@ -272,6 +722,16 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
                                  "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
                                  "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
                                  "trailer<</Root 1 0 R>>\n%%EOF\n");
+    // A page painted all white, as a converter paints its background, and nothing else.
+    writeFile(path("white.pdf"), "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                 "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                 "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]"
+                                 "/Contents 4 0 R>>endobj\n"
+                                 "4 0 obj<</Length 26>>stream\n1 1 1 rg 0 0 200 200 re f\n"
+                                 "endstream endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
+    // Two NUL bytes after a section name: the readers skip the section and find nothing.
+    writeFile(path("nul.dxf"),
+              dxfOf("AC1015", kLine).replace("ENTITIES\n", QByteArray("ENTITIES\0\0\n", 11)));
     QFile::copy(samplePath("sample.dwg"), path("good.dwg"));
     ASSERT_EQ(drawPdf(path("good.pdf"), {}).exitCode, 0);
 
@@ -289,35 +749,38 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
          [](const QString& s, const QString& t) {
              return QStringList{s, t, "ACAD2004", "dwg"};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut.dxf", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
+          "nul.dxf"}},
         {"sheetpress.exe",
          "out.pdf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut.dxf", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
+          "nul.dxf"}},
         {"plotweaver.exe",
          "out.dwf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t, "A4"};
          },
-         {"missing.dwg", "empty.dwg", "cut.dwg", "cut.dxf", "noise.dwg"}},
+         {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
+          "nul.dxf"}},
         {"tracewright.exe",
          "out.dxf",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{s, t};
          },
-         {"missing.pdf", "empty.pdf", "noise.pdf", "blank.pdf"}},
+         {"missing.pdf", "empty.pdf", "noise.pdf", "blank.pdf", "white.pdf"}},
         {"mudraw.exe",
          "img/%d.png",
          kFailed,
          [](const QString& s, const QString& t) {
              return QStringList{"-a", s + ".state", "-o", t, s};
          },
-         {"missing.pdf", "empty.pdf", "noise.pdf"}},
+         {"missing.pdf", "empty.pdf", "noise.pdf", "blank.pdf", "white.pdf"}},
     };
     QDir().mkpath(path("img"));
     for (const auto& program : programs) {
@@ -334,11 +797,18 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
             const QString target =
                 unwritable ? "/proc/" + QFileInfo(program.target).fileName() : path(program.target);
             const QByteArray before = readFile(input);
+            QElapsedTimer clock;
+            clock.start();
             const Outcome failed = run(toolPath(program.name), program.arguments(input, target));
+            EXPECT_LT(clock.elapsed(), 30000) << "a damaged file fails quickly";
             EXPECT_EQ(failed.exitCode, program.failure);
             EXPECT_FALSE(failed.crashed);
             const QStringList lines = ascii(failed.standardError).split('\n', Qt::SkipEmptyParts);
             EXPECT_EQ(lines.size(), 1) << failed.standardError.data();
+            if (source == "r11.dwg") {
+                EXPECT_TRUE(ascii(failed.standardError).contains("release 12 or earlier"))
+                    << failed.standardError.data();
+            }
             EXPECT_EQ(readFile(input), before) << "the source is untouched";
             EXPECT_FALSE(QFile::exists(path(program.target))) << "no partial result";
             EXPECT_TRUE(QDir(path("img")).entryList(QDir::Files | QDir::Hidden).isEmpty());

@@ -1,5 +1,7 @@
 #include "transport.h"
 
+#include <common/replylimit.h>
+
 #include <curl/curl.h>
 #include <zlib.h>
 
@@ -101,12 +103,6 @@ void initialiseCurl()
 
 namespace {
 
-std::size_t appendReply(char* data, std::size_t size, std::size_t count, void* sink)
-{
-    static_cast<std::string*>(sink)->append(data, size * count);
-    return size * count;
-}
-
 struct EasyDeleter
 {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -126,7 +122,7 @@ bool postBatch(const std::string& url, const std::string& body, const UploadOpti
         std::cerr << "Couldn't initialize curl handle" << std::endl;
         return false;
     }
-    std::string reply;
+    plotwise::replies::BoundedBody reply;
     std::unique_ptr<curl_slist, ListDeleter> headers(
         curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
@@ -142,8 +138,7 @@ bool postBatch(const std::string& url, const std::string& body, const UploadOpti
     curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, appendReply);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply);
+    reply.attachTo(curl.get());
 
     const CURLcode result = curl_easy_perform(curl.get());
     long status = 0;
@@ -152,8 +147,10 @@ bool postBatch(const std::string& url, const std::string& body, const UploadOpti
         return true;
 
     std::string prefix = options.statusInFailureText ? "[" + std::to_string(status) + "] " : "";
+    // The body is the collector's to choose: only a short, printable part of it is shown.
     std::cerr << prefix << "SensorsAnalytics SDK send failed: "
-              << (result == CURLE_OK ? reply : std::string(curl_easy_strerror(result)))
+              << (result == CURLE_OK ? plotwise::replies::printableExcerpt(reply.text())
+                                     : std::string(curl_easy_strerror(result)))
               << std::endl;
     return false;
 }

@@ -7,6 +7,8 @@
 // All hosts are empty in the defaults. A caller whose host is empty gets no URL and fails
 // at once, as it would without a network, so an unconfigured build sends nothing anywhere.
 
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,10 +31,10 @@ enum class Host
     Redirect,       // the maker's redirect service
     OnlineFiles,    // the user's online files page
     Agreement,      // the usage agreement page
-    HeadImage,      // the host of users' head images
     QqOAuth,        // QQ's OAuth 2.0 login pages
     DrawingLibrary, // the drawing-library site linked from the user centre
 };
+inline constexpr std::size_t kHostCount = static_cast<std::size_t>(Host::DrawingLibrary) + 1;
 
 // A complete address given as it stands.
 enum class Link
@@ -41,6 +43,7 @@ enum class Link
     GroupJoin,       // joining the user group
     OnlineConverter, // the online conversion web application
 };
+inline constexpr std::size_t kLinkCount = static_cast<std::size_t>(Link::OnlineConverter) + 1;
 
 // Texts shown to users.
 enum class Contact
@@ -51,6 +54,7 @@ enum class Contact
     WebsiteCaption,  // the web site's address as shown in the side bar
     OwnershipNotice, // the ownership notice of the about box
 };
+inline constexpr std::size_t kContactCount = static_cast<std::size_t>(Contact::OwnershipNotice) + 1;
 
 // Values that are never sent or shown.
 enum class Secret
@@ -60,12 +64,14 @@ enum class Secret
     MyFilesSalt,      // signing salt of the online-files request
     LocationSecret,   // credential secret of the location request
 };
+inline constexpr std::size_t kSecretCount = static_cast<std::size_t>(Secret::LocationSecret) + 1;
 
 // Public identifiers issued to the product by others.
 enum class Identifier
 {
     QqAppId, // the product's QQ application id (client_id)
 };
+inline constexpr std::size_t kIdentifierCount = static_cast<std::size_t>(Identifier::QqAppId) + 1;
 
 // A URL built for a host, or the reason there is none.
 struct ServiceUrl
@@ -125,11 +131,11 @@ private:
     ServiceSettings() = default;
     void load(std::string_view defaultsContent, const std::filesystem::path* file);
 
-    std::string hosts_[14];
-    std::string links_[3];
-    std::string contacts_[5];
-    std::string secrets_[4];
-    std::string identifiers_[1];
+    std::array<std::string, kHostCount> hosts_;
+    std::array<std::string, kLinkCount> links_;
+    std::array<std::string, kContactCount> contacts_;
+    std::array<std::string, kSecretCount> secrets_;
+    std::array<std::string, kIdentifierCount> identifiers_;
     std::string publisherCertificates_;
 };
 

@@ -22,7 +22,15 @@ public:
     void setFile(const QString& path);
     QString file() const { return sourcePath; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The file name as wide as its label allows: a longer one loses its middle, so that its
+    // start and its extension stay, and shows whole in the tool tip.
+    void showFileName();
+
     std::unique_ptr<Ui::FileTypeWindow> ui;
     QString sourcePath;
+    QString fileName;
 };

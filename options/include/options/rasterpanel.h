@@ -4,6 +4,10 @@
 
 #include "options/optionpanel.h"
 
+#include <QScopedValueRollback>
+
+#include <array>
+
 class QComboBox;
 
 class RasterPanel : public OptionPanel
@@ -56,6 +60,18 @@ protected:
 
     virtual void saveOption(int which) = 0;
 
+    // Runs `restore`, which selects the stored rows: its saves are stored but never reported,
+    // since nobody chose them.
+    template <typename Restore> void restoreWithoutReports(Restore&& restore)
+    {
+        const QScopedValueRollback<bool> restoring(m_restoring, true);
+        restore();
+    }
+    // Whether a save of `option` showing one of its entries is a choice to report. With
+    // `skipFirst`, this panel's first such save of the option is not one. Saves made while
+    // the panel restores its rows never are, but they count as that first save.
+    bool reportsSave(int option, bool skipFirst);
+
 private slots:
     void on_colormode_currentIndexChanged(int index);
     void on_pagesize_currentIndexChanged(int index);
@@ -64,4 +80,7 @@ private slots:
 private:
     const Keys m_keys;
     Lists m_lists{};
+    bool m_restoring = false;
+    // Per option number: this panel has saved it showing one of its entries.
+    std::array<bool, ImageType + 1> m_savedOnce{};
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The primary screen, for programs that have no window system library of their own.
+// The primary screen of the display the program runs on, for programs that have no window
+// system library of their own.
 
 namespace platform::screen {
 

@@ -21,14 +21,17 @@ enum Result : std::int32_t
     Timeout = static_cast<std::int32_t>(0x800C000B),            // INET_E_CONNECTION_TIMEOUT
     InvalidCertificate = static_cast<std::int32_t>(0x800C0019), // INET_E_INVALID_CERTIFICATE
     CannotWrite = static_cast<std::int32_t>(0x80070005),        // E_ACCESSDENIED
+    RedirectRefused = static_cast<std::int32_t>(0x800C0014),    // INET_E_REDIRECT_FAILED
 };
 
 struct Observer
 {
     // Called as bytes arrive; `total` is 0 while the length is unknown. Return false to abort.
     std::function<bool(std::uint64_t received, std::uint64_t total)> progress;
-    // Called with every address the transfer is redirected to.
-    std::function<void(const std::string& url)> redirected;
+    // Called with every address the transfer is redirected to, before it is asked. Return
+    // false to refuse it: the transfer then ends with RedirectRefused. Without it every
+    // redirect is followed.
+    std::function<bool(const std::string& url)> redirecting;
 };
 
 struct Options

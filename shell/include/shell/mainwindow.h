@@ -162,6 +162,8 @@ private:
     void selectKind(int kind);
     void setMaximized(bool maximized);
     void createTrayMenu();
+    // The tray menu's texts in the applied language.
+    void retranslateTrayMenu();
 
     enum class AddPath
     {

@@ -214,6 +214,17 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out)
         if (offset < body.size())
             body[offset] = static_cast<char>(body[offset] ^ 0x5a);
 
+    if (reply.repeat > 1) {
+        // A long body made of one piece, sent without ever being held whole.
+        auto piece = std::make_shared<std::string>(std::move(body));
+        out.set_content_provider(
+            piece->size() * reply.repeat, reply.contentType.c_str(),
+            [piece](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                const std::size_t start = offset % piece->size();
+                return sink.write(piece->data() + start, std::min(length, piece->size() - start));
+            });
+        return;
+    }
     if (reply.cutAfter == Reply::never && reply.stallAfter == Reply::never) {
         out.set_content(body, reply.contentType.c_str());
         return;

@@ -45,6 +45,7 @@ struct Reply
     std::size_t cutAfter = never;          // close the connection after this many body bytes
     std::vector<std::size_t> corruptAt;    // body offsets whose bytes are flipped on the wire
     bool ignoreRange = false;              // answer 200 with the whole body despite Range
+    std::size_t repeat = 1;                // send the body this many times in a row
 };
 
 using Handler = std::function<Reply(const Request&)>;

@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""Writes the small drawings that the converter tests feed to the version converter, each
+made to carry one thing that a conversion has lost or broken before.
+
+usage: make_drawings.py <folder>
+
+attributes.dxf         an insert, scaled and turned, whose attribute stands at (103, 52)
+attributes_r12.dxf     the same as R12, where attributes name no owner
+attributes_r12_bin.dxf the same as binary R12
+polyline.dxf           an old-style 2D polyline with a solid after it
+xclipframe.dxf         DXF 2018 whose $XCLIPFRAME is 2, which releases before 2010 hold as a boolean
+table.dxf              a table whose cell holds a value of unknown type
+names.dxf              layers named in Chinese and by an external reference (PLAN|WALLS)
+many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
+"""
+
+import sys
+from pathlib import Path
+
+import ezdxf
+
+folder = Path(sys.argv[1])
+ATTRIBUTE_AT = (103.0, 52.0)
+
+
+def with_attributes(version):
+    doc = ezdxf.new(version)
+    block = doc.blocks.new("TAG")
+    block.add_circle((0, 0), 1)
+    block.add_attdef("NUMBER", (1.5, 1), dxfattribs={"height": 0.5})
+    insert = doc.modelspace().add_blockref("TAG", (100, 50), dxfattribs={"xscale": 2, "yscale": 2, "rotation": 30})
+    # An attribute's place is stored as it is seen, in the drawing's own coordinates.
+    insert.add_attrib("NUMBER", "17", ATTRIBUTE_AT, dxfattribs={"height": 1})
+    return doc
+
+
+with_attributes("R2000").saveas(folder / "attributes.dxf")
+with_attributes("R12").saveas(folder / "attributes_r12.dxf")
+with_attributes("R12").saveas(folder / "attributes_r12_bin.dxf", fmt="bin")
+
+doc = ezdxf.new("R2000")
+model = doc.modelspace()
+model.add_polyline2d([(0, 0), (10, 0), (10, 5)])
+model.add_solid([(20, 0), (25, 0), (20, 5), (25, 5)])
+doc.saveas(folder / "polyline.dxf")
+
+doc = ezdxf.new("R2018")
+doc.header["$XCLIPFRAME"] = 2
+doc.modelspace().add_line((0, 0), (10, 10))
+doc.saveas(folder / "xclipframe.dxf")
+
+# ezdxf keeps a table it does not know as the tags it read, so the table is put in as text:
+# one row, one column, and a cell value of type 0 (unknown) with a number in it.
+doc = ezdxf.new("R2018")
+model = doc.modelspace()
+model.add_line((0, 0), (1, 0))
+drawn = doc.blocks.new_anonymous_block(type_char="T")  # the table as it is drawn
+drawn.add_lwpolyline([(0, 0), (8, 0), (8, -2), (0, -2)], close=True)
+doc.saveas(folder / "table.dxf")
+text = (folder / "table.dxf").read_text(encoding="utf-8")
+owner = model.block_record_handle
+table = "\n".join(
+    [
+        "  0", "ACAD_TABLE", "  5", "FFF0", "330", owner, "100", "AcDbEntity", "  8", "0",
+        "100", "AcDbBlockReference", "  2", drawn.name, " 10", "5.0", " 20", "5.0", " 30", "0.0",
+        "100", "AcDbTable", "280", "0", " 11", "1.0", " 21", "0.0", " 31", "0.0",
+        " 90", "22", " 91", "1", " 92", "1", " 93", "0", " 94", "0", " 95", "0", " 96", "0",
+        "141", "2.0", "142", "8.0",
+        "171", "1", "172", "0", "173", "0", "174", "0", "175", "1", "176", "1", " 91", "0",
+        "178", "0", "145", "0.0", " 92", "0",
+        "301", "CELL_VALUE", " 93", "0", " 90", "0", " 91", "7", " 94", "0", "300", "", "302", "", "304", "ACVALUE_END",
+        "  1", "cell",
+    ]
+)
+line_end = text.index("  0\nENDSEC", text.index("ENTITIES"))
+(folder / "table.dxf").write_text(text[:line_end] + table + "\n" + text[line_end:], encoding="utf-8")
+
+doc = ezdxf.new("R2000")
+model = doc.modelspace()
+for at in range(3000):
+    model.add_line((at, 0), (at, 10))
+    model.add_text(f"t{at}", dxfattribs={"insert": (at, 20)})
+doc.saveas(folder / "many.dxf")
+
+doc = ezdxf.new("R2018")
+doc.layers.add("墙体", color=1)
+doc.layers.new("PLAN|WALLS", dxfattribs={"flags": 16})  # brought in by a reference
+model = doc.modelspace()
+model.add_line((0, 0), (1, 1), dxfattribs={"layer": "墙体"})
+model.add_line((0, 0), (1, 2), dxfattribs={"layer": "PLAN|WALLS"})
+doc.saveas(folder / "names.dxf")
