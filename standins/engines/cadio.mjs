@@ -6,6 +6,7 @@
 // nobody else looks at (it publishes the file itself). Exit code 0 only when the target
 // was written and reads back; any other outcome prints one line on standard error.
 
+import { webcrypto } from 'node:crypto';
 import fs from 'node:fs';
 import {
   ACadVersion,
@@ -17,6 +18,10 @@ import {
   DxfWriter,
   Viewport,
 } from '@node-projects/acad-ts';
+
+// The engine takes the GUIDs of a new drawing from the global Web Crypto object, which
+// Node.js has only from release 19 on (Debian 12 ships 18).
+globalThis.crypto ??= webcrypto;
 
 class ConversionError extends Error {}
 
