@@ -15,6 +15,7 @@ import {
   DxfReader,
   DxfReaderConfiguration,
   DxfWriter,
+  Insert,
   Viewport,
 } from '@node-projects/acad-ts';
 
@@ -193,11 +194,33 @@ function leaveOut(doc, cannotHold, what) {
   }
 }
 
+// DWG before 2004 names only an insert's first and last attribute; readers take the
+// objects between them in handle order, up to the end marker. An insert whose attributes
+// and end marker are not numbered one after another, as DXF and newer DWG allow, gets new
+// consecutive handles for them.
+function numberAttributesInOrder(doc) {
+  const renumber = (object) => {
+    doc._cadObjects.delete(object.handle);
+    object.handle = doc.header.handleSeed;
+    doc.header.handleSeed += 1;
+    doc._cadObjects.set(object.handle, object);
+  };
+  for (const block of doc.blockRecords) {
+    for (const entity of block.entities) {
+      if (!(entity instanceof Insert) || entity.attributes.length === 0) continue;
+      const run = [...entity.attributes, entity.attributes.seqend].filter((object) => object != null);
+      if (run.every((object, i) => i === 0 || object.handle === run[i - 1].handle + 1)) continue;
+      run.forEach(renumber);
+    }
+  }
+}
+
 function writeDrawing(doc, path, release, type) {
   const kind = `${type.toUpperCase()} ${release}`;
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1024) {
     leaveOut(doc, (entity) => newerThanDwg2010.has(entity.objectName), `${kind} cannot hold`);
   }
+  if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1018) numberAttributesInOrder(doc);
   if (ACadVersion[release] < ACadVersion.AC1027) {
     leaveOut(doc, hasBinaryBody, `${kind} cannot hold the binary shapes of`);
   }

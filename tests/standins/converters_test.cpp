@@ -267,6 +267,33 @@ TEST_F(DrawingFaultsTest, AttributesStayWithTheirInsertWhereTheyStand)
     }
 }
 
+TEST_F(DrawingFaultsTest, AttributesAreFollowedByOneEndMarkerAndNumberedInOrder)
+{
+    // The end marker was read as an attribute of its own; DWG before 2004 names only the
+    // first and last attribute, so readers that take the handles between them saw too few
+    // or twice the same; DXF got the end marker twice.
+    for (const auto& [release, consecutive] :
+         QList<QPair<QString, bool>>{{"ACAD2000", true}, {"ACAD14", true}, {"ACAD2018", false}}) {
+        SCOPED_TRACE(release.toStdString());
+        const QList<DxfEntity> entities = dxfEntities(convert("attributes_apart.dxf", release, "dwg"));
+        QStringList after;
+        QList<qulonglong> handles;
+        bool seen = false;
+        for (const DxfEntity& entity : entities) {
+            seen = seen || entity.type == "INSERT";
+            if (seen && entity.type != "INSERT") {
+                after << entity.type + (entity.type == "ATTRIB" ? " " + entity.value(1) : "");
+                handles << entity.value(5).toULongLong(nullptr, 16);
+            }
+        }
+        ASSERT_EQ(after, QStringList({"ATTRIB A", "ATTRIB B", "SEQEND"}));
+        if (consecutive) {
+            EXPECT_EQ(handles[1], handles[0] + 1);
+            EXPECT_EQ(handles[2], handles[1] + 1);
+        }
+    }
+}
+
 TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
 {
     struct Case

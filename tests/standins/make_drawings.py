@@ -7,6 +7,7 @@ usage: make_drawings.py <folder>
 attributes.dxf         an insert, scaled and turned, whose attribute stands at (103, 52)
 attributes_r12.dxf     the same as R12, where attributes name no owner
 attributes_r12_bin.dxf the same as binary R12
+attributes_apart.dxf   an insert with attributes A and B whose end marker is numbered between them
 polyline.dxf           an old-style 2D polyline with a solid after it
 xclipframe.dxf         DXF 2018 whose $XCLIPFRAME is 2, which releases before 2010 hold as a boolean
 table.dxf              a table whose cell holds a value of unknown type
@@ -37,6 +38,24 @@ def with_attributes(version):
 with_attributes("R2000").saveas(folder / "attributes.dxf")
 with_attributes("R12").saveas(folder / "attributes_r12.dxf")
 with_attributes("R12").saveas(folder / "attributes_r12_bin.dxf", fmt="bin")
+
+# ezdxf numbers an insert's end marker before its attributes; other writers number it
+# between them, as here, where the first attribute and the end marker trade handles.
+doc = ezdxf.new("R2000")
+block = doc.blocks.new("PAIR")
+block.add_attdef("A", (0, 0))
+block.add_attdef("B", (0, 2))
+insert = doc.modelspace().add_blockref("PAIR", (10, 10))
+first = insert.add_attrib("A", "A", (10, 10))
+insert.add_attrib("B", "B", (10, 12))
+doc.saveas(folder / "attributes_apart.dxf")
+text = (folder / "attributes_apart.dxf").read_text(encoding="utf-8")
+marker = f"SEQEND\n  5\n{insert.seqend.dxf.handle}\n"
+attribute = f"ATTRIB\n  5\n{first.dxf.handle}\n"
+assert marker in text and attribute in text
+text = text.replace(marker, "@MARKER@").replace(attribute, marker.replace("SEQEND", "ATTRIB"))
+text = text.replace("@MARKER@", attribute.replace("ATTRIB", "SEQEND"))
+(folder / "attributes_apart.dxf").write_text(text, encoding="utf-8")
 
 doc = ezdxf.new("R2000")
 model = doc.modelspace()
