@@ -286,7 +286,7 @@ TEST_F(DrawingFaultsTest, AttributesAreFollowedByOneEndMarkerAndNumberedInOrder)
                 handles << entity.value(5).toULongLong(nullptr, 16);
             }
         }
-        ASSERT_EQ(after, QStringList({"ATTRIB A", "ATTRIB B", "SEQEND"}));
+        ASSERT_EQ(after.join(", ").toStdString(), "ATTRIB A, ATTRIB B, SEQEND");
         if (consecutive) {
             EXPECT_EQ(handles[1], handles[0] + 1);
             EXPECT_EQ(handles[2], handles[1] + 1);
