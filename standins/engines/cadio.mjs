@@ -9,6 +9,8 @@
 import fs from 'node:fs';
 import {
   ACadVersion,
+  AttributeBase,
+  AttributeType,
   Color,
   DwgReader,
   DwgWriter,
@@ -97,6 +99,15 @@ function repairForWriting(doc) {
   }
 }
 
+// Every object of the drawing. The attributes of inserts that were read from DXF are
+// missing from the document's own index, so they are added from their inserts.
+function* everyObject(doc) {
+  for (const object of doc._cadObjects.values()) {
+    yield object;
+    if (object instanceof Insert) yield* object.attributes;
+  }
+}
+
 // Releases before 2007 store text in a code page, and the engine encodes only single-byte
 // pages. Writing every other character as \U+XXXX keeps such text readable in any of them.
 function escapeForCodePage(doc) {
@@ -105,7 +116,7 @@ function escapeForCodePage(doc) {
       const code = character.codePointAt(0);
       return code > 0xffff ? '?' : `\\U+${code.toString(16).toUpperCase().padStart(4, '0')}`;
     });
-  for (const object of doc._cadObjects.values()) {
+  for (const object of everyObject(doc)) {
     for (const key of Object.keys(object)) {
       const value = object[key];
       if (typeof value === 'string' && /[^\x00-\x7e]/.test(value)) object[key] = escape(value);
@@ -194,16 +205,36 @@ function leaveOut(doc, cannotHold, what) {
   }
 }
 
+// The text of a multiline attribute stands in a paragraph of its own, which the engine
+// writes only to DWG 2018 and later; elsewhere the attribute kept an empty value. There it
+// becomes the attribute's one line of text, without the paragraph's formatting.
+function flattenMultilineAttributes(doc) {
+  const plain = (text) =>
+    text
+      .replace(/\\P/g, ' ')
+      .replace(/\\[ACFHQSTWacfhpqtw][^;]*;/g, '')
+      .replace(/\\[LlOoKkNn]/g, '')
+      .replace(/[{}]/g, '');
+  for (const object of everyObject(doc)) {
+    const paragraph = object instanceof AttributeBase ? object.mText : null;
+    if (paragraph == null) continue;
+    if (paragraph.value) object.value = plain(paragraph.value);
+    object.attributeType = AttributeType.SingleLine;
+    object.mText = null;
+  }
+}
+
 // DWG before 2004 names only an insert's first and last attribute; readers take the
 // objects between them in handle order, up to the end marker. An insert whose attributes
 // and end marker are not numbered one after another, as DXF and newer DWG allow, gets new
 // consecutive handles for them.
 function numberAttributesInOrder(doc) {
   const renumber = (object) => {
-    doc._cadObjects.delete(object.handle);
+    const indexed = doc._cadObjects.get(object.handle) === object;
+    if (indexed) doc._cadObjects.delete(object.handle);
     object.handle = doc.header.handleSeed;
     doc.header.handleSeed += 1;
-    doc._cadObjects.set(object.handle, object);
+    if (indexed) doc._cadObjects.set(object.handle, object);
   };
   for (const block of doc.blockRecords) {
     for (const entity of block.entities) {
@@ -221,6 +252,7 @@ function writeDrawing(doc, path, release, type) {
     leaveOut(doc, (entity) => newerThanDwg2010.has(entity.objectName), `${kind} cannot hold`);
   }
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1018) numberAttributesInOrder(doc);
+  if (type === 'dxf' || ACadVersion[release] < ACadVersion.AC1032) flattenMultilineAttributes(doc);
   if (ACadVersion[release] < ACadVersion.AC1027) {
     leaveOut(doc, hasBinaryBody, `${kind} cannot hold the binary shapes of`);
   }

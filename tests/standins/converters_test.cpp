@@ -260,6 +260,7 @@ TEST_F(DrawingFaultsTest, AttributesStayWithTheirInsertWhereTheyStand)
             const DxfEntity& attribute = entities[insert + 1];
             ASSERT_EQ(attribute.type, "ATTRIB");
             EXPECT_EQ(attribute.value(1), "17");
+            EXPECT_EQ(attribute.value(2), "NUMBER") << "its tag";
             EXPECT_NEAR(attribute.value(10).toDouble(), 103.0, 1e-6);
             EXPECT_NEAR(attribute.value(20).toDouble(), 52.0, 1e-6);
             EXPECT_NEAR(attribute.value(40).toDouble(), 1.0, 1e-6) << "its height";
@@ -291,6 +292,26 @@ TEST_F(DrawingFaultsTest, AttributesAreFollowedByOneEndMarkerAndNumberedInOrder)
             EXPECT_EQ(handles[1], handles[0] + 1);
             EXPECT_EQ(handles[2], handles[1] + 1);
         }
+    }
+}
+
+TEST_F(DrawingFaultsTest, AMultilineAttributeKeepsItsTextWhereParagraphsCannotBeHeld)
+{
+    // Tags were neither read from DXF nor written to it, and the lines of a multiline
+    // attribute were lost wherever its paragraph could not be written.
+    for (const auto& [release, type] : QList<QPair<QString, QString>>{
+             {"ACAD2000", "dwg"}, {"ACAD2018", "dwg"}, {"ACAD13", "dxf"}}) {
+        SCOPED_TRACE((release + " " + type).toStdString());
+        const QByteArray dxf = convert("attributes_multiline.dxf", release, type);
+        QStringList attributes;
+        for (const char* section : {"BLOCKS", "ENTITIES"}) {
+            for (const DxfEntity& entity : dxfEntities(dxf, section)) {
+                if (entity.type == "ATTRIB" || entity.type == "ATTDEF") {
+                    attributes << entity.type + " " + entity.value(2) + " " + entity.value(1);
+                }
+            }
+        }
+        EXPECT_EQ(attributes.join(", ").toStdString(), "ATTDEF NOTE , ATTRIB NOTE first second");
     }
 }
 

@@ -7,6 +7,7 @@ usage: make_drawings.py <folder>
 attributes.dxf         an insert, scaled and turned, whose attribute stands at (103, 52)
 attributes_r12.dxf     the same as R12, where attributes name no owner
 attributes_r12_bin.dxf the same as binary R12
+attributes_multiline.dxf an insert whose attribute holds two lines of text in a paragraph
 attributes_apart.dxf   an insert with attributes A and B whose end marker is numbered between them
 polyline.dxf           an old-style 2D polyline with a solid after it
 xclipframe.dxf         DXF 2018 whose $XCLIPFRAME is 2, which releases before 2010 hold as a boolean
@@ -38,6 +39,13 @@ def with_attributes(version):
 with_attributes("R2000").saveas(folder / "attributes.dxf")
 with_attributes("R12").saveas(folder / "attributes_r12.dxf")
 with_attributes("R12").saveas(folder / "attributes_r12_bin.dxf", fmt="bin")
+
+doc = ezdxf.new("R2018")
+doc.blocks.new("NOTE").add_attdef("NOTE", (0, 0))
+insert = doc.modelspace().add_blockref("NOTE", (5, 5))
+paragraph = ezdxf.new("R2018").modelspace().add_mtext("first\\Psecond", dxfattribs={"insert": (5, 5)})
+insert.add_attrib("NOTE", "", (5, 5)).embed_mtext(paragraph)
+doc.saveas(folder / "attributes_multiline.dxf")
 
 # ezdxf numbers an insert's end marker before its attributes; other writers number it
 # between them, as here, where the first attribute and the end marker trade handles.
