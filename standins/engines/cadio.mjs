@@ -13,11 +13,14 @@ import {
   AttributeType,
   Color,
   DwgReader,
+  DwgReaderConfiguration,
   DwgWriter,
   DxfReader,
   DxfReaderConfiguration,
   DxfWriter,
   Insert,
+  ObjectType,
+  UnknownEntity,
   Viewport,
 } from '@node-projects/acad-ts';
 
@@ -43,6 +46,29 @@ function asUnicodeDxf(bytes) {
   return Buffer.concat([bytes.subarray(0, start), Buffer.from('UTF-8', 'latin1'), bytes.subarray(end)]);
 }
 
+// What the engine could not read of the last DWG it read, by type: objects whose data it
+// failed to decode, and entities of types it does not know.
+const unreadObjects = new Map();
+const dxfNames = new Map([['SOLID3D', '3DSOLID']]);
+
+// Leaves out the entities that the engine read without knowing their type and tells the
+// caller, with the objects it could not read at all, what the result lacks.
+function reportUnread(doc) {
+  for (const block of doc.blockRecords) {
+    for (const entity of [...block.entities]) {
+      if (!(entity instanceof UnknownEntity)) continue;
+      block.entities.remove(entity);
+      // DXF names them only as they are read, and they are counted then.
+      const name = entity.objectName;
+      if (name) unreadObjects.set(name, (unreadObjects.get(name) ?? 0) + 1);
+    }
+  }
+  if (unreadObjects.size === 0) return;
+  const list = [...unreadObjects].map(([name, count]) => `${count} ${name}`).join(', ');
+  process.stderr.write(`note: the drawing's ${list} could not be read; they were left out\n`);
+  unreadObjects.clear();
+}
+
 function readDrawing(path) {
   let bytes;
   try {
@@ -59,13 +85,27 @@ function readDrawing(path) {
   try {
     if (/^AC\d{4}$/.test(signature)) {
       const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-      return DwgReader.readFromStream(buffer);
+      const configuration = new DwgReaderConfiguration();
+      configuration.keepUnknownEntities = true;
+      return DwgReader.readFromStreamWithConfig(buffer, configuration, (sender, event) => {
+        const failed = /^Could not read (\S+)(?: number \d+)? with handle/.exec(event?.message ?? '');
+        if (!failed) return;
+        const type = /^\d+$/.test(failed[1]) ? (ObjectType[failed[1]] ?? `type ${failed[1]}`) : failed[1];
+        // The header of the viewport entity table is made anew where a release needs it.
+        if (type === 'VP_ENT_HDR') return;
+        const name = dxfNames.get(type) ?? type;
+        unreadObjects.set(name, (unreadObjects.get(name) ?? 0) + 1);
+      });
     }
     const text = asUnicodeDxf(bytes);
     const configuration = new DxfReaderConfiguration();
     configuration.createDefaults = true;
+    configuration.keepUnknownEntities = true;
     const data = new Uint8Array(text.buffer, text.byteOffset, text.byteLength);
-    return DxfReader.readFromStreamWithConfig(data, configuration);
+    return DxfReader.readFromStreamWithConfig(data, configuration, (sender, event) => {
+      const unknown = /^Entity not supported(?: read as an UnknownEntity)?: (\S+)/.exec(event?.message ?? '');
+      if (unknown) unreadObjects.set(unknown[1], (unreadObjects.get(unknown[1]) ?? 0) + 1);
+    });
   } catch (error) {
     fail(`${path} is not a readable drawing (${String(error.message ?? error).split('\n')[0]})`);
   }
@@ -278,6 +318,7 @@ function main(argv) {
     fail('usage: cadio.mjs <source> <target> <release code> <dwg|dxf>');
   }
   const doc = readDrawing(source);
+  reportUnread(doc);
   repairForWriting(doc);
   try {
     writeDrawing(doc, target, release, type);

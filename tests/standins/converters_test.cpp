@@ -379,6 +379,22 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
     }
 }
 
+TEST_F(DrawingFaultsTest, WhatTheEngineCannotReadIsNamedAfterTheConversion)
+{
+    // Entities of types the engine does not know vanished without a word.
+    for (const auto& [release, type] :
+         QList<QPair<QString, QString>>{{"ACAD2018", "dwg"}, {"ACAD13", "dxf"}}) {
+        SCOPED_TRACE((release + " " + type).toStdString());
+        const QString target = path("unknown." + type);
+        const Outcome converted =
+            run(toolPath("verwright.exe"), {path("unknown.dxf"), target, release, type});
+        EXPECT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        EXPECT_TRUE(QFile::exists(target));
+        EXPECT_TRUE(ascii(converted.standardError).contains("1 ACME_WIDGET could not be read"))
+            << converted.standardError.data();
+    }
+}
+
 TEST_F(DrawingFaultsTest, ADwgCutShortFailsWithinSeconds)
 {
     ASSERT_EQ(

@@ -12,6 +12,7 @@ attributes_apart.dxf   an insert with attributes A and B whose end marker is num
 polyline.dxf           an old-style 2D polyline with a solid after it
 xclipframe.dxf         DXF 2018 whose $XCLIPFRAME is 2, which releases before 2010 hold as a boolean
 table.dxf              a table whose cell holds a value of unknown type
+unknown.dxf            a line and an entity of a type that no reader knows
 names.dxf              layers named in Chinese and by an external reference (PLAN|WALLS)
 many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
 """
@@ -116,3 +117,16 @@ model = doc.modelspace()
 model.add_line((0, 0), (1, 1), dxfattribs={"layer": "墙体"})
 model.add_line((0, 0), (1, 2), dxfattribs={"layer": "PLAN|WALLS"})
 doc.saveas(folder / "names.dxf")
+
+# An entity of another program, with no class that would name it.
+doc = ezdxf.new("R2018")
+model = doc.modelspace()
+model.add_line((0, 0), (1, 1))
+doc.saveas(folder / "unknown.dxf")
+text = (folder / "unknown.dxf").read_text(encoding="utf-8")
+widget = "\n".join(
+    ["  0", "ACME_WIDGET", "  5", "FFF1", "330", model.block_record_handle, "100", "AcDbEntity", "  8", "0",
+     "100", "AcmeWidget", " 10", "1.0", " 20", "2.0", " 30", "0.0"]
+)
+end = text.index("  0\nENDSEC", text.index("ENTITIES"))
+(folder / "unknown.dxf").write_text(text[:end] + widget + "\n" + text[end:], encoding="utf-8")
