@@ -44,7 +44,7 @@ Texts textsFor(const QString& language)
                 QStringLiteral("検証コードが発送済みです"),
                 QStringLiteral("再送（"),
                 QStringLiteral("間違って、再び試みて下さい。"),
-                QStringLiteral("コード取得")};
+                QStringLiteral("コードを取得する")};
     return {};
 }
 
@@ -269,7 +269,9 @@ void ForgetWindow::updatesendsms()
     ui->sendsms->setEnabled(true);
     smsTimer->stop();
     ui->errorinfo->clear();
-    ui->sendsms->setStyleSheet(idleSendStyle(10));
+    // Back to the idle look the window opened with: its Japanese caption needs the small size.
+    ui->sendsms->setStyleSheet(
+        idleSendStyle(language.compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0 ? 7 : 10));
     requestPictureCode();
 }
 

@@ -180,7 +180,7 @@ QString countdownText(const QString& language, int seconds)
 
 QString sendCodeIdleText(const QString& language)
 {
-    return byLanguage(language, "获取验证码", "Send Code", "コード取得");
+    return byLanguage(language, "获取验证码", "Send Code", "コードを取得する");
 }
 
 QString scanTimeoutText(const QString& language)

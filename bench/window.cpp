@@ -7,6 +7,12 @@
 //   bench_window commands <kind> <file list> <output folder> <argument file>
 //       Writes the converter command line that a batch start of each file runs, every
 //       argument ended by a NUL, into the argument file; prints the length of one line.
+//   bench_window folder <folder>
+//       Adds the folder's drawings to the PDF page with its "add folder" button and dialog, as
+//       a user does, then closes the window with its close button. Prints the time from the
+//       dialog's acceptance until the window answers again, the memory and the threads of the
+//       process with the rows in place, and the time from the close button until the window
+//       and every row are gone, with the threads that are left then.
 //   bench_window idle <file list> <settle s> <measure s>
 //       Drops the files (none for an empty list file), lets the window settle, then prints
 //       the CPU share of one core that the process used while idle, and its resident memory.
@@ -33,11 +39,14 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <malloc.h>
@@ -320,6 +329,60 @@ int measureIdle(const QStringList& files, int settleSeconds, int measureSeconds)
     return 0;
 }
 
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
+int addFolder(const QString& folder)
+{
+    auto window = openMainWindow();
+    filelistwindow* list = dropOnPage(*window, 2, {});
+    auto* addFolderButton = list->findChild<QToolButton*>(QStringLiteral("openpathbt"));
+    if (!addFolderButton)
+        fail(QStringLiteral("no add-folder button"));
+    settle();
+    const int threadsBefore = threadCount();
+
+    // The user types the folder into the dialog and accepts it.
+    QElapsedTimer clock;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        user.stop();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(folder);
+        clock.start();
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    user.start(20);
+    QTest::mouseClick(addFolderButton, Qt::LeftButton);
+    const double addedMs = double(clock.nsecsElapsed()) / 1e6;
+    settle(); // laid out and painted: the window answers at once again
+    const double usableMs = double(clock.nsecsElapsed()) / 1e6;
+    const int rows = list->rowCount();
+    const qint64 residentKb = statusKb("VmRSS");
+    const int threadsWithRows = threadCount();
+
+    // Closing ends the program: the window closes, and `main` then destroys it with its rows.
+    auto* close = window->findChild<QPushButton*>(QStringLiteral("closebutton"));
+    if (!close)
+        fail(QStringLiteral("no close button"));
+    clock.start();
+    QTest::mouseClick(close, Qt::LeftButton);
+    window.reset();
+    const double closeMs = double(clock.nsecsElapsed()) / 1e6;
+    out() << "rows=" << rows << " added_ms=" << QString::number(addedMs, 'f', 0)
+          << " usable_ms=" << QString::number(usableMs, 'f', 0) << " rss_kb=" << residentKb
+          << " threads_before=" << threadsBefore << " threads_with_rows=" << threadsWithRows
+          << " close_ms=" << QString::number(closeMs, 'f', 0)
+          << " threads_after_close=" << threadCount() << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -334,12 +397,15 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("commands") && arguments.size() == 5)
         return writeCommands(arguments.at(1).toInt(), readFileList(arguments.at(2)),
                              arguments.at(3), arguments.at(4));
+    if (mode == QLatin1String("folder") && arguments.size() == 2)
+        return addFolder(arguments.at(1));
     if (mode == QLatin1String("idle") && arguments.size() == 4)
         return measureIdle(readFileList(arguments.at(1)), arguments.at(2).toInt(),
                            arguments.at(3).toInt());
     QTextStream(stderr)
         << "usage: bench_window batch <kind> <file list> <output folder> <timeout s>\n"
            "       bench_window commands <kind> <file list> <output folder> <argument file>\n"
+           "       bench_window folder <folder>\n"
            "       bench_window idle <file list> <settle s> <measure s>\n";
     return 2;
 }

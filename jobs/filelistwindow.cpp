@@ -37,7 +37,6 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace {
 
@@ -113,6 +112,18 @@ QString applicationDir()
     return QCoreApplication::applicationDirPath();
 }
 
+// The time of a row's creation, a millisecond past the previous row's at least: every row of
+// the program gets a state file of its own without waiting for the clock.
+QDateTime uniqueMoment()
+{
+    static QDateTime previous;
+    QDateTime now = QDateTime::currentDateTime();
+    if (previous.isValid() && now <= previous)
+        now = previous.addMSecs(1);
+    previous = now;
+    return now;
+}
+
 const QString kScrollBarStyle = QStringLiteral(
     "QScrollBar{background:transparent; %1}"
     "QScrollBar::handle{background:lightgray; border:2px solid transparent; border-radius:5px;}"
@@ -161,6 +172,13 @@ filelistwindow::filelistwindow(int listKind, QWidget* parent)
             secondConverterPath = applicationDir() + QLatin1String(traits->secondConverter);
     }
 
+    // The table fills what the header, the panel's strip and the batch button leave: the
+    // layout then places it where the resize handling below does. With the form's minimum
+    // height the layout would push the table under the panel whenever the window is at its
+    // smallest, and the last rows could not be scrolled into view.
+    table->setMinimumHeight(0);
+    ui->setframe->setFixedHeight(40);
+
     optionPanel = createOptionPanel(kind, this);
     if (optionPanel) {
         optionPanel->move(0, 510);
@@ -171,6 +189,12 @@ filelistwindow::filelistwindow(int listKind, QWidget* parent)
         table->setGeometry(0, 30, 793, 550);
         ui->setframe->hide();
     }
+
+    // Scrolling and a view that grows bring rows into view whose cells are still to make.
+    connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &filelistwindow::buildCellsNearView);
+    connect(table->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            &filelistwindow::buildCellsNearView);
 
     rowStarter.setInterval(0);
     connect(&rowStarter, &QTimer::timeout, this, &filelistwindow::startQueuedRows);
@@ -186,8 +210,7 @@ filelistwindow::filelistwindow(int listKind, QWidget* parent)
 filelistwindow::~filelistwindow()
 {
     // The rows end their converters as they go.
-    while (ui->filelisttb->rowCount() > 0)
-        removeRow(0);
+    removeAllRows();
 }
 
 bool filelistwindow::acceptsPath(int kind, const QString& path)
@@ -241,12 +264,7 @@ bool filelistwindow::outputFolderRefused(const QString& folder)
 
 bool filelistwindow::containsFile(const QString& path) const
 {
-    for (int row = 0; row < ui->filelisttb->rowCount(); ++row) {
-        auto* cell = qobject_cast<FileTypeWindow*>(ui->filelisttb->cellWidget(row, NameColumn));
-        if (cell && cell->file().compare(path, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return listedPaths.contains(path.toCaseFolded());
 }
 
 int filelistwindow::rowCount() const
@@ -256,11 +274,14 @@ int filelistwindow::rowCount() const
 
 ProgressWindow* filelistwindow::progressAt(int row) const
 {
-    return qobject_cast<ProgressWindow*>(ui->filelisttb->cellWidget(row, StatusColumn));
+    if (row < 0 || row >= static_cast<int>(records.size()))
+        return nullptr;
+    return records[static_cast<std::size_t>(row)].progress;
 }
 
-QWidget* filelistwindow::cellAt(int row, int column) const
+QWidget* filelistwindow::cellAt(int row, int column)
 {
+    buildCells(row);
     return ui->filelisttb->cellWidget(row, column);
 }
 
@@ -282,8 +303,9 @@ void filelistwindow::addJobFiles(const QStringList& files)
 void filelistwindow::add(const QStringList& files, Addition addition)
 {
     QStringList accepted;
+    QSet<QString> acceptedKeys;
     const auto listed = [&](const QString& path) {
-        return containsFile(path) || accepted.contains(path, Qt::CaseInsensitive);
+        return containsFile(path) || acceptedKeys.contains(path.toCaseFolded());
     };
     for (const QString& path : files) {
         if (addition == Addition::Picked) {
@@ -306,6 +328,7 @@ void filelistwindow::add(const QStringList& files, Addition addition)
             continue;
         }
         accepted << path;
+        acceptedKeys.insert(path.toCaseFolded());
     }
 
     // All rows are inserted at once and then filled, in a hidden table: every inserted row
@@ -318,10 +341,13 @@ void filelistwindow::add(const QStringList& files, Addition addition)
     const bool hideRows = accepted.size() > 1 && !rowArea->isHidden();
     if (hideRows)
         rowArea->hide();
+    if (!accepted.isEmpty())
+        ConvertSettings().deviceId(); // every row makes sure of core/uuid: once is enough
     const int firstRow = table->rowCount();
     table->setRowCount(firstRow + accepted.size());
     for (int i = 0; i < accepted.size(); ++i)
         addRow(firstRow + i, accepted.at(i), addition);
+    buildCellsNearView();
     if (hideRows)
         rowArea->show();
     ui->filelisttb->setColumnWidth(NameColumn, 306);
@@ -337,23 +363,21 @@ void filelistwindow::add(const QStringList& files, Addition addition)
 void filelistwindow::addRow(int row, const QString& path, Addition addition)
 {
     showEmptyOverlay(false);
-    QTableWidget* table = ui->filelisttb;
+    listedPaths.insert(path.toCaseFolded());
+    // Without a parent until it goes into the table: a new child of a window on show asks to
+    // be styled at the next turn of the event loop, and ten thousand rows would all be styled
+    // although only a page of them can be seen.
+    auto* progress = new ProgressWindow(nullptr);
+    progress->setFileList(this);
+    RowRecord record;
+    record.path = path;
+    record.sizeText = sizeLabelText(QFileInfo(path).size());
+    record.addition = addition;
+    record.progress = progress;
+    records.insert(records.begin() + row, std::move(record));
 
-    auto* name = new FileTypeWindow;
-    name->setFile(path);
-    table->setCellWidget(row, NameColumn, name);
-
-    auto* size = new QLabel(sizeLabelText(QFileInfo(path).size()));
-    size->setAlignment(Qt::AlignCenter);
-    size->setStyleSheet(addition == Addition::Picked
-                            ? QStringLiteral("font: 11pt \"黑体\"; color: rgb(102, 102, 102);")
-                            : QStringLiteral("font: 14px \"黑体\"; color: rgb(102, 102, 102);"));
-    table->setCellWidget(row, SizeColumn, size);
-
-    auto* progress = new ProgressWindow(this);
     progress->placeWidgets(175, 10);
-    const QString stamp = runner::timeStamp(QDateTime::currentDateTime());
-    QThread::msleep(1); // the next row's stamp differs
+    const QString stamp = runner::timeStamp(uniqueMoment());
     const QString appDir = applicationDir();
     const QString stateFile = appDir + QStringLiteral("/state/") + stamp;
     QString outputFile;
@@ -363,13 +387,57 @@ void filelistwindow::addRow(int row, const QString& path, Addition addition)
     progress->setJob(converterPath, stateFile, path, outputFile, kind, secondConverterPath,
                      QString());
     progress->setRowIndex(row);
-    table->setCellWidget(row, StatusColumn, progress);
+
+    // The open and folder buttons follow the results that the row announces, made or not.
+    connect(progress, &ProgressWindow::setOutPut, this,
+            [this, progress](const QString& file, const QString& folder) {
+                const int at = progress->row();
+                if (at < 0 || at >= static_cast<int>(records.size()))
+                    return;
+                RowRecord& announcing = records[static_cast<std::size_t>(at)];
+                announcing.resultFile = file;
+                announcing.resultFolder = folder;
+                announcing.announced = true;
+                for (int column : {FolderColumn, OpenColumn}) {
+                    if (auto* button =
+                            qobject_cast<JobControlWindow*>(ui->filelisttb->cellWidget(at, column)))
+                        button->setOutPut(file, folder);
+                }
+            });
+    connect(progress, &ProgressWindow::selectrow, this, &filelistwindow::select_row);
+}
+
+void filelistwindow::buildCells(int row)
+{
+    if (row < 0 || row >= static_cast<int>(records.size()))
+        return;
+    RowRecord& record = records[static_cast<std::size_t>(row)];
+    if (record.built)
+        return;
+    record.built = true;
+    QTableWidget* table = ui->filelisttb;
+    const QString& path = record.path;
+
+    auto* name = new FileTypeWindow;
+    name->setFile(path);
+    table->setCellWidget(row, NameColumn, name);
+
+    auto* size = new QLabel(record.sizeText);
+    size->setAlignment(Qt::AlignCenter);
+    size->setStyleSheet(record.addition == Addition::Picked
+                            ? QStringLiteral("font: 11pt \"黑体\"; color: rgb(102, 102, 102);")
+                            : QStringLiteral("font: 14px \"黑体\"; color: rgb(102, 102, 102);"));
+    table->setCellWidget(row, SizeColumn, size);
+    record.progress->ensureUi();
+    table->setCellWidget(row, StatusColumn, record.progress);
 
     auto* open = new JobControlWindow(JobControlWindow::OpenFile);
     auto* folder = new JobControlWindow(JobControlWindow::OpenFolder);
     for (JobControlWindow* button : {open, folder}) {
         button->setTarget(kind == 3 ? QString() : ui->pathinput->text(), QString());
         button->setKind(kind);
+        if (record.announced)
+            button->setOutPut(record.resultFile, record.resultFolder);
     }
     table->setCellWidget(row, OpenColumn, open);
     table->setCellWidget(row, FolderColumn, folder);
@@ -391,10 +459,24 @@ void filelistwindow::addRow(int row, const QString& path, Addition addition)
     remove->setRow(row);
     connect(remove, &JobControlWindow::DeleteRow, this, &filelistwindow::delete_row);
     table->setCellWidget(row, DeleteColumn, remove);
+}
 
-    connect(progress, &ProgressWindow::setOutPut, folder, &JobControlWindow::setOutPut);
-    connect(progress, &ProgressWindow::setOutPut, open, &JobControlWindow::setOutPut);
-    connect(progress, &ProgressWindow::selectrow, this, &filelistwindow::select_row);
+void filelistwindow::buildCellsNearView()
+{
+    QTableWidget* table = ui->filelisttb;
+    // While an addition inserts its rows, the table has rows that have no record yet; the
+    // addition builds their cells once they have.
+    const int rows = std::min(table->rowCount(), static_cast<int>(records.size()));
+    if (rows == 0)
+        return;
+    const int perPage = std::max(1, table->viewport()->height() / 40 + 1);
+    int first = table->rowAt(0);
+    if (first < 0)
+        first = 0;
+    const int from = std::max(0, first - perPage);
+    const int to = std::min(rows - 1, first + 2 * perPage);
+    for (int row = from; row <= to; ++row)
+        buildCells(row);
 }
 
 void filelistwindow::showEmptyOverlay(bool empty)
@@ -487,9 +569,7 @@ void filelistwindow::on_openfilebt2_clicked()
         dialog.setNameFilter(QLatin1String(traits->filter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    QStringList files;
-    for (const QString& file : dialog.selectedFiles())
-        files << QDir::toNativeSeparators(file);
+    const QStringList files = dialog.selectedFiles();
     ConvertSettings().setText(ConvertText::OpenFilePath, files.first());
     addFiles(files);
 }
@@ -513,7 +593,7 @@ void filelistwindow::on_openpathbt_clicked()
     const QString folder = dialog.selectedFiles().first();
     if (!QFileInfo(folder).isDir())
         return;
-    ConvertSettings().setText(ConvertText::OpenFilePath, QDir::toNativeSeparators(folder));
+    ConvertSettings().setText(ConvertText::OpenFilePath, folder);
     QStringList files;
     appendFolderFiles(folder, files);
     if (!files.isEmpty())
@@ -638,6 +718,11 @@ void filelistwindow::showFontsNotice()
 void filelistwindow::removeRow(int row)
 {
     QTableWidget* table = ui->filelisttb;
+    const RowRecord& record = records[static_cast<std::size_t>(row)];
+    listedPaths.remove(record.path.toCaseFolded());
+    if (!record.built)
+        delete record.progress; // not in the table yet; it ends its converter with it
+    records.erase(records.begin() + row);
     for (int column = 0; column < ColumnCount; ++column) {
         if (QWidget* cell = table->cellWidget(row, column)) {
             table->removeCellWidget(row, column);
@@ -645,6 +730,33 @@ void filelistwindow::removeRow(int row)
         }
     }
     table->removeRow(row);
+}
+
+void filelistwindow::removeAllRows()
+{
+    // Row by row, each removal moves every later row: a long list would take time that grows
+    // with the square of its length. The converters are all told to end before any is waited
+    // for, so that closing a long batch takes as long as its slowest converter.
+    QTableWidget* table = ui->filelisttb;
+    std::vector<QWidget*> cells;
+    cells.reserve(static_cast<std::size_t>(table->rowCount()) * ColumnCount);
+    for (int row = table->rowCount() - 1; row >= 0; --row) {
+        const RowRecord& record = records[static_cast<std::size_t>(row)];
+        record.progress->endConverter();
+        if (!record.built)
+            cells.push_back(record.progress);
+        for (int column = 0; column < ColumnCount; ++column) {
+            if (QWidget* cell = table->cellWidget(row, column))
+                cells.push_back(cell);
+        }
+    }
+    table->viewport()->hide();
+    for (QWidget* cell : cells)
+        delete cell; // the table forgets a cell widget that is deleted
+    table->setRowCount(0);
+    table->viewport()->show();
+    listedPaths.clear();
+    records.clear();
 }
 
 void filelistwindow::delete_row(int row)
@@ -661,6 +773,7 @@ void filelistwindow::delete_row(int row)
         if (ProgressWindow* progress = progressAt(i))
             progress->setRowIndex(i);
     }
+    buildCellsNearView();
     if (table->rowCount() == 0)
         showEmptyOverlay(true);
 }
@@ -673,8 +786,7 @@ void filelistwindow::select_row(int nRowID)
 void filelistwindow::on_clearall_clicked()
 {
     reportListClick("清空文件列表");
-    while (ui->filelisttb->rowCount() > 0)
-        removeRow(0);
+    removeAllRows();
     showEmptyOverlay(true);
 }
 

@@ -11,10 +11,9 @@ void appendFolderFiles(const QString& folder, QStringList& list)
     if (folder.isEmpty() || !dir.exists())
         return;
     const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::System,
-                          QDir::Name | QDir::IgnoreCase);
+        dir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries)
-        list << QDir::toNativeSeparators(entry.absoluteFilePath());
+        list << entry.absoluteFilePath();
 }
 
 QStringList collectDroppedFiles(const QMimeData& data)
@@ -25,7 +24,7 @@ QStringList collectDroppedFiles(const QMimeData& data)
         if (!path.isEmpty() && QFileInfo(path).isDir())
             appendFolderFiles(path, files);
         else
-            files << QDir::toNativeSeparators(path);
+            files << path;
     }
     return files;
 }

@@ -35,18 +35,63 @@ QString applicationDir()
 } // namespace
 
 ProgressWindow::ProgressWindow(QWidget* parent)
-    : QFrame(parent), ui(std::make_unique<Ui::ProgressWindow>()),
-      thread(std::make_unique<JobStatusThread>()), fileList(qobject_cast<filelistwindow*>(parent))
+    : QFrame(parent), thread(std::make_unique<JobStatusThread>()),
+      fileList(qobject_cast<filelistwindow*>(parent))
 {
+    // The thread's loop starts with the row's first job: an idle row holds no thread.
+    connect(thread.get(), &JobStatusThread::UpdateJobStatus, this, &ProgressWindow::progressstatus);
+    // A row made by its list is made without a parent, and the list has seen to core/uuid
+    // once for all the rows it adds.
+    if (parent) {
+        ConvertSettings().deviceId(); // creates core/uuid when it is missing
+        ensureUi();
+    }
+}
+
+void ProgressWindow::ensureUi()
+{
+    if (ui)
+        return;
+    ui = std::make_unique<Ui::ProgressWindow>();
     ui->setupUi(this);
     // The form builds the laid-out bar last; the label and buttons lie on top of it.
     ui->progressBar->lower();
-    ui->statelb->setText(QStringLiteral("0%"));
-    showButton(Button::Begin);
-    ui->progressBar->setValue(0);
-    connect(thread.get(), &JobStatusThread::UpdateJobStatus, this, &ProgressWindow::progressstatus);
-    thread->start(QThread::InheritPriority);
-    ConvertSettings().deviceId(); // creates core/uuid when it is missing
+    applyLook();
+}
+
+void ProgressWindow::applyLook()
+{
+    ui->statelb->setText(shownText);
+    ui->progressBar->setValue(shownValue);
+    ui->beginbt->setVisible(shownButton == Button::Begin);
+    ui->stopbt->setVisible(shownButton == Button::Stop);
+    ui->errorbt->setVisible(shownButton == Button::Error);
+    if (shownFailed)
+        ui->progressBar->setStyleSheet(*shownFailed ? kFailedBarStyle : kNormalBarStyle);
+    if (placement) {
+        const int x = (placement->x() - 120) / 2;
+        const int y = placement->y();
+        ui->progressBar->move(x, y);
+        ui->statelb->move(x + 10, y);
+        for (QWidget* button :
+             {static_cast<QWidget*>(ui->beginbt), static_cast<QWidget*>(ui->stopbt),
+              static_cast<QWidget*>(ui->errorbt)})
+            button->move(x + 100, y);
+    }
+}
+
+void ProgressWindow::setStatus(const QString& text)
+{
+    shownText = text;
+    if (ui)
+        ui->statelb->setText(text);
+}
+
+void ProgressWindow::setBarValue(int value)
+{
+    shownValue = value;
+    if (ui)
+        ui->progressBar->setValue(value);
 }
 
 ProgressWindow::~ProgressWindow()
@@ -70,17 +115,16 @@ void ProgressWindow::setJob(const QString& converter, const QString& state, cons
 
 void ProgressWindow::placeWidgets(int width, int y)
 {
-    const int x = (width - 120) / 2;
-    ui->progressBar->move(x, y);
-    ui->statelb->move(x + 10, y);
-    for (QWidget* button : {static_cast<QWidget*>(ui->beginbt), static_cast<QWidget*>(ui->stopbt),
-                            static_cast<QWidget*>(ui->errorbt)})
-        button->move(x + 100, y);
+    placement = QPoint(width, y);
+    if (ui)
+        applyLook();
 }
 
 void ProgressWindow::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
+    if (!ui)
+        return;
     for (QWidget* button : {static_cast<QWidget*>(ui->beginbt), static_cast<QWidget*>(ui->stopbt),
                             static_cast<QWidget*>(ui->errorbt)})
         button->move(width() - 30, 10);
@@ -91,26 +135,34 @@ void ProgressWindow::resizeEvent(QResizeEvent* event)
 
 QString ProgressWindow::statusText() const
 {
-    return ui->statelb->text();
+    return shownText;
 }
 
 int ProgressWindow::progressValue() const
 {
-    return ui->progressBar->value();
+    return shownValue;
 }
 
 bool ProgressWindow::isRunning() const
 {
-    return batchQueued || !ui->stopbt->isHidden();
+    return batchQueued || shownButton == Button::Stop;
+}
+
+void ProgressWindow::endConverter()
+{
+    thread->killProcess();
 }
 
 bool ProgressWindow::hasFailed() const
 {
-    return !ui->errorbt->isHidden();
+    return shownButton == Button::Error;
 }
 
 void ProgressWindow::showButton(Button button)
 {
+    shownButton = button;
+    if (!ui)
+        return;
     ui->beginbt->setVisible(button == Button::Begin);
     ui->stopbt->setVisible(button == Button::Stop);
     ui->errorbt->setVisible(button == Button::Error);
@@ -120,6 +172,9 @@ void ProgressWindow::setFailedLook(bool failed)
 {
     // Setting a style sheet restyles the bar even when it is the same text.
     const QString& style = failed ? kFailedBarStyle : kNormalBarStyle;
+    shownFailed = failed;
+    if (!ui)
+        return;
     if (ui->progressBar->styleSheet() != style)
         ui->progressBar->setStyleSheet(style);
 }
@@ -238,8 +293,8 @@ void ProgressWindow::on_errorbt_clicked()
     emit selectrow(rowIndex);
     setFailedLook(false);
     showButton(Button::Begin);
-    ui->statelb->setText(QStringLiteral("0%"));
-    ui->progressBar->setValue(0);
+    setStatus(QStringLiteral("0%"));
+    setBarValue(0);
 }
 
 QString ProgressWindow::failureText(int lang)
@@ -268,7 +323,7 @@ void ProgressWindow::progressstatus(int status, const QString& text)
         job.pageHeight = pageHeight;
         job.imageFormat = imageFormat;
         thread->startRun(runner::imageStage(job, outputFile, secondaryPath), kind);
-        ui->progressBar->setValue(80);
+        setBarValue(80);
         return;
     }
     if (status == 5 && running && kind == static_cast<int>(ConversionKind::PdfToCad)) {
@@ -280,27 +335,27 @@ void ProgressWindow::progressstatus(int status, const QString& text)
         kind = static_cast<int>(ConversionKind::VersionStep);
         thread->startRun(step.run, kind);
         emit setOutPut(step.resultFile, runner::outputFolder(settings));
-        ui->progressBar->setValue(80);
+        setBarValue(80);
         return;
     }
     switch (status) {
     case 5:
     case 10:
         showButton(Button::Begin);
-        ui->statelb->setText(text);
-        ui->progressBar->setValue(100);
+        setStatus(text);
+        setBarValue(100);
         break;
     case 6: {
         // A fresh installation has no language yet: it speaks Chinese.
-        ui->statelb->setText(failureText(ConfigFile().language(1)));
+        setStatus(failureText(ConfigFile().language(1)));
         showButton(Button::Error);
         setFailedLook(true);
-        ui->progressBar->setValue(100);
+        setBarValue(100);
         break;
     }
     default:
-        ui->statelb->setText(text);
-        ui->progressBar->setValue(std::clamp(status * 20, 0, 100));
+        setStatus(text);
+        setBarValue(std::clamp(status * 20, 0, 100));
         break;
     }
 }

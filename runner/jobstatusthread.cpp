@@ -3,6 +3,9 @@
 #include "runner/archiveunpack.h"
 #include "runner/jobtracking.h"
 
+#include "platform/childlifetime.h"
+#include "platform/engineslot.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +28,8 @@ using runner::ProcessOutcome;
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(30);
-constexpr int kHandOffBlockSize = 1024;
+constexpr char kHandOffBlockName[] = "plotwisesm";
+constexpr std::size_t kHandOffBlockSize = 1024;
 const QByteArray kWaitingForEnter = QByteArrayLiteral("Press ENTER to exit...\r\n");
 
 bool isStepMode(int mode)
@@ -78,6 +82,22 @@ public:
 
 } // namespace
 
+ConverterProcess::ConverterProcess() : m_parent(platform::childlifetime::currentProcess()) {}
+
+bool ConverterProcess::startTied(const QString& program, const QStringList& arguments)
+{
+    start(program, arguments, QIODevice::ReadWrite);
+    if (state() == QProcess::NotRunning)
+        return false;
+    platform::childlifetime::tieToThisProcess(static_cast<long>(processId()));
+    return true;
+}
+
+void ConverterProcess::setupChildProcess()
+{
+    platform::childlifetime::endWithParent(m_parent);
+}
+
 // What one pass of the loop works on: a copy of the job taken under the lock, plus the
 // loop's own reading position in the converter's standard output.
 struct JobStatusThread::Snapshot
@@ -88,7 +108,7 @@ struct JobStatusThread::Snapshot
     QString dataFile;
     QString resultFile;
     bool resultIsFolder = false;
-    QString outputCaptureFile;
+    std::shared_ptr<QFile> outputCapture;
     quint64 generation = 0;
     std::optional<ProcessEnd> end;
 };
@@ -137,7 +157,27 @@ int JobStatusThread::setActive(int on)
         active = on;
     }
     wake.notify_all();
+    if (on)
+        ensureLoop();
     return 1;
+}
+
+void JobStatusThread::ensureLoop()
+{
+    bool leftLoop = false;
+    {
+        std::lock_guard lock(mutex);
+        if (stopRequested || loopRunning)
+            return;
+        leftLoop = loopLeaving;
+        // Started by its owner and not yet in its loop: it will see the work.
+        if (!leftLoop && isRunning())
+            return;
+        loopRunning = true;
+    }
+    if (leftLoop)
+        wait(); // the loop that went idle is on its way out of run()
+    start(QThread::InheritPriority);
 }
 
 bool JobStatusThread::isActive() const
@@ -203,24 +243,46 @@ void JobStatusThread::startProcess(const QString& program, const QStringList& ar
 {
     endProcess();
 
+    // Only the step modes read what the converter prints; the others let it go.
+    bool readsOutput = false;
+    {
+        std::lock_guard lock(mutex);
+        readsOutput = isStepMode(mode) || mode == static_cast<int>(PollMode::VersionStep);
+    }
     // A named file of our own rather than a QTemporaryFile, which keeps a descriptor open
-    // for as long as it lives.
+    // for as long as it lives. It lies in the user's private folder where there is one.
     removeOutputCapture();
-    outputCapture = QDir::tempPath() + QStringLiteral("/plotwise-output-") +
-                    QUuid::createUuid().toString(QUuid::WithoutBraces);
-    process.setStandardOutputFile(outputCapture, QIODevice::Truncate);
-    const QString captureName = outputCapture;
+    if (readsOutput) {
+        outputCapture = captureFolder() + QStringLiteral("/plotwise-output-") +
+                        QUuid::createUuid().toString(QUuid::WithoutBraces);
+        process.setStandardOutputFile(outputCapture, QIODevice::Truncate);
+    } else {
+        process.setStandardOutputFile(QProcess::nullDevice());
+    }
     {
         std::lock_guard lock(mutex);
         ++generation;
         processGeneration = generation;
         processRunning = true;
         processFinished.reset();
-        outputCaptureFile = captureName;
+        outputCaptureReader.reset();
     }
     runClock.start();
     runner::noteJobStart();
-    process.start(program, arguments, QIODevice::ReadWrite);
+    process.startTied(program, arguments);
+    if (!readsOutput)
+        return;
+
+    // The converter holds the file open now: the loop reads it through a descriptor of its
+    // own, and the name goes at once, so that no capture outlives its run, not even when the
+    // program is killed. Where an open file cannot lose its name, it goes with the run.
+    auto reader = std::make_shared<QFile>(outputCapture);
+    if (!reader->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        reader.reset();
+    if (reader && QFile::remove(outputCapture))
+        outputCapture.clear();
+    std::lock_guard lock(mutex);
+    outputCaptureReader = std::move(reader);
 }
 
 void JobStatusThread::removeOutputCapture()
@@ -228,6 +290,14 @@ void JobStatusThread::removeOutputCapture()
     if (!outputCapture.isEmpty())
         QFile::remove(outputCapture);
     outputCapture.clear();
+}
+
+QString JobStatusThread::captureFolder()
+{
+    std::string error;
+    if (const auto folder = platform::engineslot::runtimeFolder(error))
+        return QString::fromStdString(folder->u8string());
+    return QDir::tempPath();
 }
 
 void JobStatusThread::startRun(const runner::ConverterRun& run, int kind)
@@ -258,6 +328,14 @@ void JobStatusThread::stopJob()
     endProcess();
 }
 
+void JobStatusThread::killProcess()
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    decidedGeneration = std::max(decidedGeneration, processGeneration);
+    process.kill();
+}
+
 void JobStatusThread::endProcess()
 {
     if (process.state() == QProcess::NotRunning)
@@ -275,12 +353,13 @@ void JobStatusThread::stopAndWait()
         stopRequested = true;
     }
     wake.notify_all();
-    if (!(isRunning() || isFinished()) || QThread::currentThread() == this)
-        return; // never started
+    if (QThread::currentThread() == this)
+        return;
     // Waits on the loop's own flag rather than on QThread::wait, so that the hand-over is one
-    // that every tool can see: after it the loop touches nothing of this object.
+    // that every tool can see: after it the loop touches nothing of this object. A loop that
+    // never ran, or has gone idle, is not waited for.
     std::unique_lock lock(mutex);
-    wake.wait(lock, [this] { return loopFinished; });
+    wake.wait(lock, [this] { return !loopRunning; });
 }
 
 void JobStatusThread::jobfinished(int exitCode, QProcess::ExitStatus exitStatus)
@@ -367,12 +446,31 @@ void JobStatusThread::deliverOutbox()
 bool JobStatusThread::waitForWork()
 {
     std::unique_lock lock(mutex);
+    // An idle row holds no thread: the loop leaves, and the next job starts it again. The
+    // hand-off block is kept for the whole run.
+    if (mode != static_cast<int>(PollMode::HandOff) && active == 0) {
+        loopRunning = false;
+        loopLeaving = true;
+        wake.notify_all();
+        return false;
+    }
     wake.wait(lock, [this] { return stopRequested || active != 0; });
     return !stopRequested;
 }
 
 void JobStatusThread::run()
 {
+    {
+        // Started by its owner rather than by a job: it runs all the same.
+        std::lock_guard lock(mutex);
+        if (stopRequested) {
+            loopRunning = false;
+            wake.notify_all();
+            return;
+        }
+        loopRunning = true;
+        loopLeaving = false;
+    }
     if (currentMode() == static_cast<int>(PollMode::HandOff))
         openHandOffBlock();
     ++loopCount;
@@ -392,7 +490,7 @@ void JobStatusThread::run()
             job.dataFile = dataFile;
             job.resultFile = resultFile;
             job.resultIsFolder = resultIsFolder;
-            job.outputCaptureFile = outputCaptureFile;
+            job.outputCapture = outputCaptureReader;
             job.generation = generation;
             job.end = processFinished;
             appDir = applicationDir;
@@ -434,9 +532,13 @@ void JobStatusThread::run()
         wake.wait_for(lock, kPollInterval, [this] { return stopRequested || wakeRequested; });
         wakeRequested = false;
     }
+    // Later second instances find no block and know that nobody takes their jobs.
+    sharedMemory.removeName();
+    sharedMemory.close();
     --loopCount;
     std::lock_guard lock(mutex);
-    loopFinished = true;
+    if (!loopLeaving) // an idle loop has said so already, and may have been claimed again
+        loopRunning = false;
     wake.notify_all(); // under the lock: the owner may delete this object once it is released
 }
 
@@ -453,13 +555,10 @@ void JobStatusThread::emitStatus(int status, const QString& text, int& lastStatu
 QByteArray JobStatusThread::readNewOutput(Snapshot& job)
 {
     if (outputTail.generation != job.generation)
-        outputTail = OutputTail{job.generation, 0, {}, false};
-    QFile file(job.outputCaptureFile);
-    if (job.outputCaptureFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        outputTail = OutputTail{job.generation, {}, false};
+    if (!job.outputCapture)
         return outputTail.tail;
-    file.seek(outputTail.offset);
-    const QByteArray fresh = file.read(1 << 16);
-    outputTail.offset += fresh.size();
+    const QByteArray fresh = job.outputCapture->read(1 << 16);
     outputTail.tail = (outputTail.tail + fresh).right(kWaitingForEnter.size());
     return outputTail.tail;
 }
@@ -474,6 +573,7 @@ void JobStatusThread::finishRun(Snapshot& job, int status, const QString& text, 
         active = 0;
         if (nextMode >= 0)
             mode = nextMode;
+        outputCaptureReader.reset(); // the run is decided: its output is read no more
     }
     post([this, status, utf8 = text.toStdString(), decided = job.generation, decidedMode = job.mode,
           success] {
@@ -608,28 +708,22 @@ void JobStatusThread::unpackUpdatePack(const QString& appDir)
 
 void JobStatusThread::openHandOffBlock()
 {
-    sharedMemory.setKey(QStringLiteral("plotwisesm"));
-    if (sharedMemory.isAttached())
-        sharedMemory.detach();
-    if (sharedMemory.create(kHandOffBlockSize, QSharedMemory::ReadWrite))
-        return;
-    // A block left behind by a killed instance still exists: take it over.
-    if (sharedMemory.error() == QSharedMemory::AlreadyExists && sharedMemory.attach()) {
-        if (sharedMemory.lock()) {
-            std::memset(sharedMemory.data(), 0, std::min(kHandOffBlockSize, sharedMemory.size()));
-            sharedMemory.unlock();
-        }
-    }
+    // A fresh block, or one of ours that a killed instance left behind; the block lives in the
+    // user's private runtime folder, and one that is not the user's own is never taken.
+    std::string error;
+    sharedMemory.open(kHandOffBlockName, kHandOffBlockSize, platform::SharedBlock::Open::Create,
+                      error);
 }
 
 void JobStatusThread::pollHandOff()
 {
-    if (!sharedMemory.isAttached())
+    if (!sharedMemory.isOpen())
         openHandOffBlock();
-    if (!sharedMemory.isAttached() || !sharedMemory.lock())
+    if (!sharedMemory.isOpen() || !sharedMemory.lock())
         return;
-    auto* block = static_cast<char*>(sharedMemory.data());
-    const int size = std::min(kHandOffBlockSize, sharedMemory.size());
+    char* block = sharedMemory.data();
+    const int size =
+        static_cast<int>(std::min<std::size_t>(kHandOffBlockSize, sharedMemory.size()));
     const int length = static_cast<int>(std::find(block, block + size, '\0') - block);
     const std::string job(block, static_cast<std::size_t>(length));
     if (length > 0)

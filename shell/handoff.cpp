@@ -2,10 +2,11 @@
 
 #include "shell/kindpages.h"
 
+#include "platform/sharedblock.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSharedMemory>
 #include <QThread>
 
 #include <cstdlib>
@@ -24,7 +25,7 @@ QString absolutePath(const QString& path)
 {
     if (path.isEmpty())
         return path;
-    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 QByteArray jobText(const QList<QByteArray>& arguments)
@@ -47,7 +48,8 @@ Job parseJobText(const QString& text)
     job.kind = text.left(1).toInt(&ok, 10);
     if (!ok)
         job.kind = 0;
-    job.path = QDir::toNativeSeparators(text.mid(2));
+    // Paths are kept with "/" whatever the system, as the dialogs and drops give them.
+    job.path = QDir::fromNativeSeparators(text.mid(2));
     return job;
 }
 
@@ -57,46 +59,40 @@ Delivery deliver(const QByteArray& text, std::chrono::milliseconds patience)
         return Delivery::TooLong;
 
     const QDeadlineTimer deadline(patience);
-    QSharedMemory block;
-    block.setKey(QString::fromLatin1(kBlockKey));
-    while (!block.attach(QSharedMemory::ReadWrite)) {
+    platform::SharedBlock block;
+    for (;;) {
+        std::string error;
+        const auto opened =
+            block.open(kBlockKey, kBlockSize, platform::SharedBlock::Open::Attach, error);
+        if (opened == platform::SharedBlock::Result::Opened)
+            break;
+        if (opened == platform::SharedBlock::Result::Refused)
+            return Delivery::Refused;
         if (deadline.hasExpired())
             return Delivery::NoFirstInstance;
         QThread::msleep(static_cast<unsigned long>(kRetryPause.count()));
     }
-    if (text.size() >= block.size()) {
-        block.detach();
-        return Delivery::TooLong;
-    }
 
     for (;;) {
         if (block.lock()) {
-            auto* data = static_cast<char*>(block.data());
+            char* data = block.data();
             const bool empty = data[0] == '\0';
             if (empty)
                 std::memcpy(data, text.constData(), static_cast<size_t>(text.size()));
             block.unlock();
-            if (empty) {
-                block.detach();
+            if (empty)
                 return Delivery::Delivered;
-            }
         }
-        if (deadline.hasExpired()) {
-            block.detach();
+        if (deadline.hasExpired())
             return Delivery::Busy;
-        }
         QThread::msleep(static_cast<unsigned long>(kRetryPause.count()));
     }
 }
 
 void discardStaleBlock()
 {
-    // A segment outlives a killed owner; creating it again fails until the last process that
-    // attaches to it also detaches, which removes it.
-    QSharedMemory stale;
-    stale.setKey(QString::fromLatin1(kBlockKey));
-    if (stale.attach())
-        stale.detach();
+    // The block outlives a killed owner; no later writer may take it for a live one.
+    platform::SharedBlock::removeStale(kBlockKey);
 }
 
 QString describe(Delivery delivery)
@@ -110,6 +106,8 @@ QString describe(Delivery delivery)
         return QStringLiteral("the running instance did not take the previous job in time");
     case Delivery::TooLong:
         return QStringLiteral("the path is too long to hand over");
+    case Delivery::Refused:
+        return QStringLiteral("the hand-off block or its folder is not this user's own");
     }
     return {};
 }

@@ -66,8 +66,7 @@ void MainWindow::on_openfilebt_clicked()
 
     QStringList chosen;
     if (dialog.exec() == QDialog::Accepted) {
-        for (const QString& file : dialog.selectedFiles())
-            chosen << QDir::toNativeSeparators(file);
+        chosen = dialog.selectedFiles();
         if (!chosen.isEmpty())
             settings.setText(ConvertText::OpenFilePath, chosen.first());
     }

@@ -1,20 +1,32 @@
 #include "shell/singleinstance.h"
 
-#include "platform/sysinfo.h"
+#include "platform/engineslot.h"
 
 #include <QDir>
 
-InstanceLock::InstanceLock(const QString& path) : m_lock(path)
+#include <chrono>
+#include <string>
+
+InstanceLock::InstanceLock(const std::optional<QString>& path)
 {
-    // The lock's age says nothing about its owner: only a lock whose owner has died is stale.
-    m_lock.setStaleLockTime(0);
-    m_lock.tryLock(0);
+    const QString file = path ? *path : defaultPath(&m_error);
+    if (file.isEmpty())
+        return;
+    m_lock = std::make_unique<platform::filelock::FileLock>(
+        std::filesystem::u8path(file.toStdString()), std::chrono::milliseconds(0));
 }
 
-QString InstanceLock::defaultPath()
+QString InstanceLock::defaultPath(QString* error)
 {
-    const QString user = QString::fromStdString(platform::sysinfo::userName());
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("Plotwise-%1.lock").arg(user));
+    std::string reason;
+    const auto folder = platform::engineslot::runtimeFolder(reason);
+    if (!folder) {
+        if (error)
+            *error = QString::fromStdString(reason);
+        return QString();
+    }
+    return QDir(QString::fromStdString(folder->u8string()))
+        .filePath(QStringLiteral("Plotwise.lock"));
 }
 
 SingleInstanceApplication::SingleInstanceApplication(int& argc, char** argv)

@@ -492,7 +492,9 @@ void SensorsTrackerImpl::flushPending(bool immediate)
         flushImmediately(*m_state);
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // No pause here: a deferred event is only counted, and a caller that reports many at once
+    // (a folder of ten thousand drawings, each with its file event) would wait a millisecond
+    // for each of them on the window's thread.
     ++m_state->pendingCount;
 }
 

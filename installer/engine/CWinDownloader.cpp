@@ -32,11 +32,13 @@ void CWinDownloader::Start()
 void CWinDownloader::DownloadThread()
 {
     Notify(DL_CODE_START, 1.0, "");
-    const std::string requestUrl =
-        m_url.rfind("file:///", 0) == 0 ? m_url : Utils::UrlEncode(m_url);
+    // A file of this machine is taken as it is named; a file:// address with a host (a share
+    // on the network) is none of these.
+    const bool localFile = m_url.rfind("file:///", 0) == 0 && m_url.rfind("file:////", 0) != 0;
+    const std::string requestUrl = localFile ? m_url : Utils::UrlEncode(m_url);
 
     // The package is run afterwards: its address and every redirect must keep to HTTPS.
-    if (!httpaddress::isRunnableSource(m_url)) {
+    if (!localFile && !httpaddress::isRunnableSource(m_url)) {
         Utils::DebugLog("CWinDownloader::DownloadThread", __LINE__, "%s",
                         httpaddress::sourceRefusal(m_url).c_str());
         Notify(DL_CODE_FAIL, static_cast<double>(platform::urldownload::RedirectRefused),

@@ -213,7 +213,7 @@ bool CWndShadow::Initialize()
 
 CWndShadow::~CWndShadow()
 {
-    if (m_parent && QCoreApplication::instance())
+    if (m_watchesNativeEvents && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
     if (m_window)
         m_window->deleteLater();
@@ -228,6 +228,7 @@ void CWndShadow::Create(QWidget* parent, int cornerRadius)
     m_window = new ShadowWindow;
     parent->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
+    m_watchesNativeEvents = true;
     if (parent->isVisible() &&
         !(parent->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         Update();

@@ -84,6 +84,7 @@ private:
     int m_cornerRadius = 0;
     QSize m_lastParentSize;
     bool m_updatePending = false;
+    bool m_watchesNativeEvents = false;
 };
 
 } // namespace kit

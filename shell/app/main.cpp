@@ -51,6 +51,12 @@ int main(int argc, char** argv)
 
     SingleInstanceApplication app(argc, argv);
     const QList<QByteArray> arguments = argumentsOf(argc, argv);
+    if (!app.lockError().isEmpty()) {
+        // Without a private place for the lock and the hand-off, another user could pose as
+        // the running instance: neither start nor hand over.
+        QTextStream(stderr) << "Plotwise: " << app.lockError() << '\n';
+        return EXIT_FAILURE;
+    }
     if (app.isRunning())
         return handOver(arguments);
 

@@ -328,9 +328,30 @@ function main(argv) {
   }
 }
 
-try {
-  main(process.argv.slice(2));
-} catch (error) {
-  process.stderr.write(`${error instanceof ConversionError ? error.message : String(error.stack ?? error).split('\n')[0]}\n`);
-  process.exitCode = 1;
+function runJob(argv) {
+  try {
+    main(argv);
+  } catch (error) {
+    process.stderr.write(`${error instanceof ConversionError ? error.message : String(error.stack ?? error).split('\n')[0]}\n`);
+    process.exitCode = 1;
+  }
+}
+
+// Started ahead of its job by the warm engine service, with the engine already loaded: the
+// job arrives on standard input as JSON ({"cwd": ..., "argv": [...]}) and the exit code
+// goes to descriptor 3 as well, for the process that handed over the job is not our parent.
+async function awaitJob() {
+  const parts = [];
+  for await (const part of process.stdin) parts.push(part);
+  if (parts.length === 0) return; // nobody needed us
+  const job = JSON.parse(Buffer.concat(parts).toString('utf8'));
+  process.chdir(job.cwd);
+  process.on('exit', (code) => fs.writeSync(3, `${code}\n`));
+  runJob(job.argv);
+}
+
+if (process.argv[2] === '--await-job') {
+  await awaitJob();
+} else {
+  runJob(process.argv.slice(2));
 }

@@ -1,6 +1,7 @@
 """What every converter shares: failures, scratch folders, engines as child processes,
 progress files and publishing a result so that nobody ever sees half of it."""
 
+import contextlib
 import ctypes
 import os
 import shutil
@@ -206,6 +207,16 @@ def _die_with_parent():
 ENGINE_TIME_LIMIT = float(os.environ.get("PLOTWISE_ENGINE_TIME_LIMIT", 300))
 
 
+def forget_process_state():
+    """Takes what this module read from its process afresh. A job of the warm engine service
+    runs in a process forked from the loaded service, with the converter's own environment."""
+    global NODE, ENGINE_TIME_LIMIT, _runtime_folder
+    NODE = shutil.which("node") or "/usr/bin/node"
+    ENGINE_TIME_LIMIT = float(os.environ.get("PLOTWISE_ENGINE_TIME_LIMIT", 300))
+    _runtime_folder = None
+    _notes.clear()
+
+
 def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False, time_limit=None):
     """Runs an engine to its end. Its last line on standard error becomes the failure text,
     after `what` unless the engine is one of ours and words its failures for the user."""
@@ -225,6 +236,10 @@ def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False, 
         fail(f"{what} did not finish within {time_limit:.0f} seconds; the file may be damaged")
     except OSError as error:
         fail(f"cannot start the engine for {what}: {error.strerror}")
+    return _engine_result(completed, what, speaks_for_itself)
+
+
+def _engine_result(completed, what, speaks_for_itself):
     lines = [line for line in completed.stderr.decode("utf-8", "replace").splitlines() if line.strip()]
     if any("heap out of memory" in line for line in lines):
         fail(f"{what} needs more memory than the engine may take; the file may be damaged")
@@ -241,17 +256,64 @@ def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False, 
 NODE_SECONDS_BASE, NODE_SECONDS_PER_MB = 120, 40
 NODE_HEAP_MB_LEAST, NODE_HEAP_MB_PER_MB = 1024, 300
 
+# A node engine that the warm engine service started ahead of this job, with its engine
+# loaded and the least heap bound, waiting for its command line: (pid, job pipe, error pipe,
+# exit code pipe).
+prestarted_node = None
+
 
 def run_node(script, *arguments, what):
+    global prestarted_node
     source = Path(arguments[0]) if arguments else None
     megabytes = source.stat().st_size / 1e6 if source is not None and source.is_file() else 0
     heap = max(NODE_HEAP_MB_LEAST, round(NODE_HEAP_MB_PER_MB * megabytes))
+    time_limit = NODE_SECONDS_BASE + NODE_SECONDS_PER_MB * megabytes
+    if prestarted_node is not None and script == "cadio.mjs" and heap == NODE_HEAP_MB_LEAST:
+        node, prestarted_node = prestarted_node, None
+        return _run_prestarted(node, [str(a) for a in arguments], what, time_limit)
     return run_engine(
         [NODE, f"--max-old-space-size={heap}", ENGINES / script, *arguments],
         what,
         speaks_for_itself=True,
-        time_limit=NODE_SECONDS_BASE + NODE_SECONDS_PER_MB * megabytes,
+        time_limit=time_limit,
     )
+
+
+def _run_prestarted(node, arguments, what, time_limit):
+    """Runs a job in a prestarted node engine as `run_engine` runs one in a new process."""
+    import json
+    import selectors
+    import time
+
+    pid, job, errors, status = node
+    try:
+        os.write(job, json.dumps({"cwd": os.getcwd(), "argv": arguments}).encode("utf-8"))
+    except OSError:
+        pass  # the engine is gone: its missing exit code tells below
+    os.close(job)
+    output = {errors: bytearray(), status: bytearray()}
+    time_limit = min(time_limit, ENGINE_TIME_LIMIT)
+    deadline = time.monotonic() + time_limit
+    with selectors.DefaultSelector() as selector:
+        for descriptor in output:
+            selector.register(descriptor, selectors.EVENT_READ)
+        while selector.get_map():
+            left = deadline - time.monotonic()
+            if left <= 0:
+                with contextlib.suppress(ProcessLookupError):
+                    os.kill(pid, signal.SIGKILL)
+                fail(f"{what} did not finish within {time_limit:.0f} seconds; the file may be damaged")
+            for key, _ in selector.select(left):
+                chunk = os.read(key.fd, 65536)
+                if chunk:
+                    output[key.fd] += chunk
+                else:
+                    selector.unregister(key.fd)
+    os.close(errors)
+    os.close(status)
+    text = output[status].decode("ascii", "replace").strip()
+    code = int(text) if text.lstrip("-").isdigit() else -signal.SIGKILL  # ended without a word
+    return _engine_result(subprocess.CompletedProcess([NODE, "cadio.mjs"], code, None, bytes(output[errors])), what, True)
 
 
 def require_output(path, what):

@@ -74,7 +74,7 @@ TEST(LoginTexts, FollowTheLanguageCode)
     EXPECT_EQ(countdownText("zh-cn", 59), "重新发送（59s）");
     EXPECT_EQ(countdownText("en", 3), "ReSend（3s）");
     EXPECT_EQ(countdownText("", 3), "s）");
-    EXPECT_EQ(sendCodeIdleText("ja"), "コード取得");
+    EXPECT_EQ(sendCodeIdleText("ja"), "コードを取得する");
     EXPECT_EQ(scanTimeoutText("EN"), "timeout");
     EXPECT_EQ(scanTimeoutText(""), "");
     EXPECT_EQ(languageCode(1), "zh-cn");

@@ -4,7 +4,6 @@
 
 #include "platform/profile.h"
 #include "platform/registry.h"
-#include "shell/handoff.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -342,16 +341,6 @@ protected:
         environment.insert("XDG_RUNTIME_DIR", path("run"));
         environment.insert("TMPDIR", path("tmp"));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-    }
-
-    // The last killed Plotwise leaves its hand-off block behind. Removed with the folder, it
-    // would stay in the system under a key that a later block elsewhere can be given.
-    void TearDown() override
-    {
-        const QByteArray ownTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QByteArray::fromStdString((folder / "tmp").string()));
-        handoff::discardStaleBlock();
-        qputenv("TMPDIR", ownTemp);
     }
 
     std::unique_ptr<QProcess> start()

@@ -64,8 +64,17 @@ settled() {
   done
   echo "$last"
 }
-# The shadow of a window of width $1: a window of the program's name, 12 pixels wider.
-shadow_of() { windows installer | awk -v w=$(($1 + 12)) '$3 == w' | head -1; }
+# The shadow of a window of width $1: a window of the program's name, 12 pixels wider. A
+# slow start (a sanitizer build, a busy machine) maps it a little after its window.
+shadow_of() {
+  local found=""
+  for _ in $(seq 50); do
+    found=$(windows installer | awk -v w=$(($1 + 12)) '$3 == w' | head -1)
+    [[ -n $found ]] && break
+    sleep 0.2
+  done
+  echo "$found"
+}
 near() { (($1 - $2 >= -1 && $1 - $2 <= 1)); }
 
 passed=0

@@ -198,6 +198,14 @@ const Scenario kScenarios[] = {
          return elsewhere(server, filePath(md5));
      },
      kFailure, kFailure, kFailure, true},
+    // A file of this machine, which only the system's download takes.
+    {"local file", loopback::Tls::Off,
+     [](loopback::Server&, const std::string& package, const std::string& md5) {
+         static ScratchFolder folder;
+         writeFile(folder / md5 / "pkg.exe", package);
+         return "file://" + (folder / md5 / "pkg.exe").string();
+     },
+     kFailure, kFailure, kSuccess},
     {"untrusted certificate", loopback::Tls::SelfSigned,
      [](loopback::Server& server, const std::string& package, const std::string& md5) {
          server.setReply(filePath(md5), whole(package));

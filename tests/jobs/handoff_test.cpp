@@ -66,8 +66,7 @@ TEST(HandOff, TwentySimultaneousSecondInstancesGiveTwentyRows)
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.rowCount() == 20; }, 5000)) << list.rowCount();
     for (int i = 0; i < 20; ++i) {
-        const QString source =
-            QDir::toNativeSeparators(fixture::program(QString("in/图纸 %1 \"q\" $(x).dwg").arg(i)));
+        const QString source = fixture::program(QString("in/图纸 %1 \"q\" $(x).dwg").arg(i));
         EXPECT_TRUE(list.containsFile(source)) << i;
     }
 }

@@ -77,7 +77,7 @@ QString writeSource(const QString& relative, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(program(relative)).absolutePath());
     scratch::writeProgramFile(relative, bytes);
-    return QDir::toNativeSeparators(program(relative));
+    return program(relative);
 }
 
 class ModalCloser::Watcher : public QObject

@@ -4,11 +4,13 @@
 
 #include "jobs/adbutton.h"
 #include "jobs/filelistwindow.h"
+#include "jobs/filetypewindow.h"
 #include "jobs/jobcontrolwindow.h"
 #include "jobs/progresswindow.h"
 
 #include "context/configfile.h"
 #include "options/convertsettings.h"
+#include "options/optionpanel.h"
 #include "scratch/scratchfolder.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 #include <QUrl>
 
@@ -39,14 +42,21 @@ enum Column
     Delete
 };
 
+// A row's buttons, as a user sees them once the row is in view.
+QPushButton* buttonOf(ProgressWindow* row, const char* button)
+{
+    row->ensureUi();
+    return row->findChild<QPushButton*>(button);
+}
+
 void click(ProgressWindow* row, const char* button)
 {
-    row->findChild<QPushButton*>(button)->click();
+    buttonOf(row, button)->click();
 }
 
 bool buttonShown(ProgressWindow* row, const char* button)
 {
-    return !row->findChild<QPushButton*>(button)->isHidden();
+    return !buttonOf(row, button)->isHidden();
 }
 
 } // namespace
@@ -240,6 +250,7 @@ TEST(Rows, DropsAddFilesAndTheFilesOfFolders)
     fixture::writeSource("drop/folder/B.dwg");
     fixture::writeSource("drop/folder/a.dxf");
     fixture::writeSource("drop/folder/c.txt");
+    fixture::writeSource("drop/folder/.hidden.dwg"); // hidden files stay out, as in a listing
     fixture::writeSource("drop/folder/sub/deep.dwg");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second),
@@ -420,4 +431,72 @@ TEST(Rows, ALongBatchStartsRowByRowAndEachRowOnce)
     for (int i = 0; i < list.rowCount(); ++i)
         EXPECT_EQ(list.progressAt(i)->statusText(), "100%") << i;
     EXPECT_EQ(fixture::recordedArguments("plotweaver.exe").size(), 199u);
+}
+
+TEST(Rows, TheLastRowScrollsIntoViewAtTheSmallestWindow)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    // The list's size in a main window of its minimum size, 996 x 650, with and without a panel.
+    for (const int kind : {2, 8}) {
+        SCOPED_TRACE(kind);
+        QWidget window;
+        window.resize(996, 650);
+        filelistwindow list(kind, &window);
+        list.setGeometry(202, 61, 996 - 203, 650 - 62);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QStringList sources;
+        for (int i = 0; i < 20; ++i)
+            sources << fixture::writeSource(QStringLiteral("in/k%1-%2.dwg").arg(kind).arg(i));
+        list.addFiles(sources);
+        QCoreApplication::processEvents(); // the layout runs as in the event loop
+
+        auto* table = list.findChild<QTableWidget*>(QStringLiteral("filelisttb"));
+        table->scrollToBottom();
+        QCoreApplication::processEvents();
+        const QRect last = table->visualRect(table->model()->index(19, 0));
+        // The whole last row lies in the table's view, and the view ends above what lies
+        // below the table: the option panel's strip or the batch button.
+        EXPECT_GE(last.top(), 0);
+        EXPECT_LE(last.bottom(), table->viewport()->height());
+        const int viewBottom =
+            table->viewport()->mapTo(&list, QPoint(0, table->viewport()->height())).y();
+        const QWidget* below = kind == 8 ? list.findChild<QWidget*>(QStringLiteral("frame_5"))
+                                         : list.findChild<OptionPanel*>();
+        ASSERT_TRUE(below);
+        EXPECT_LE(viewBottom, below->y());
+    }
+}
+
+TEST(Rows, RowsHandedOverOneByOneGetTheirCellsAsTheyComeIntoView)
+{
+    RUN_IN_SCRATCH_PROGRAM_FOLDER();
+    // As second instances hand files over: one row at a time into a list on show, whose
+    // scroll bar appears on the way.
+    QWidget window;
+    window.resize(996, 650);
+    filelistwindow list(8, &window);
+    list.setGeometry(202, 61, 996 - 203, 650 - 62);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList sources;
+    for (int i = 0; i < 60; ++i) {
+        sources << fixture::writeSource(QStringLiteral("in/one %1.dwg").arg(i));
+        list.addJobFiles({sources.back()});
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(list.rowCount(), 60);
+    auto* table = list.findChild<QTableWidget*>(QStringLiteral("filelisttb"));
+    table->scrollToBottom();
+    QCoreApplication::processEvents();
+    // The rows in view have their cells without being asked for, each its own file's.
+    for (int row = table->rowAt(0); row >= 0 && row < 60; ++row) {
+        if (table->visualRect(table->model()->index(row, 0)).top() > table->viewport()->height())
+            break;
+        auto* name = qobject_cast<FileTypeWindow*>(table->cellWidget(row, Name));
+        ASSERT_TRUE(name) << row;
+        EXPECT_EQ(name->file(), sources.at(row));
+    }
+    for (int row = 0; row < 60; ++row)
+        EXPECT_EQ(qobject_cast<FileTypeWindow*>(list.cellAt(row, Name))->file(), sources.at(row));
 }

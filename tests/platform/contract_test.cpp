@@ -13,6 +13,7 @@
 #include "platform/namedmutex.h"
 #include "platform/processlist.h"
 #include "platform/profile.h"
+#include "platform/sharedblock.h"
 #include "platform/stdiofile.h"
 #include "platform/trust.h"
 #include "platform/urldownload.h"
@@ -22,6 +23,7 @@
 #include <climits>
 #include <clocale>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <fstream>
 #include <iterator>
@@ -270,6 +272,35 @@ TEST(ContractLocks, FileLockWaitsAtMostItsTime)
     platform::filelock::FileLock second(file, std::chrono::milliseconds(100));
     EXPECT_FALSE(second.locked());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+}
+
+TEST(ContractLocks, SharedBlockIsSeenByEveryOpenerUntilItsNameGoes)
+{
+    using platform::SharedBlock;
+    const std::string name =
+        "PlotwiseContract_" + platform::guid::toString(platform::guid::create());
+    std::string error;
+    SharedBlock attached;
+    EXPECT_EQ(attached.open(name, 64, SharedBlock::Open::Attach, error),
+              SharedBlock::Result::Missing);
+
+    SharedBlock made;
+    ASSERT_EQ(made.open(name, 64, SharedBlock::Open::Create, error), SharedBlock::Result::Opened)
+        << error;
+    EXPECT_EQ(made.data()[63], '\0');
+    ASSERT_EQ(attached.open(name, 64, SharedBlock::Open::Attach, error),
+              SharedBlock::Result::Opened)
+        << error;
+    ASSERT_TRUE(attached.lock());
+    std::memcpy(attached.data(), "2,/a.dwg", 9);
+    attached.unlock();
+    ASSERT_TRUE(made.lock());
+    EXPECT_STREQ(made.data(), "2,/a.dwg");
+    made.unlock();
+
+    made.removeName();
+    SharedBlock later;
+    EXPECT_EQ(later.open(name, 64, SharedBlock::Open::Attach, error), SharedBlock::Result::Missing);
 }
 
 TEST(ContractProcesses, ChildFromAFolderWithBlanksAndChineseReportsOutputAndExit)

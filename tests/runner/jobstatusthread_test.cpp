@@ -1,12 +1,14 @@
 #include "archive_fixture.h"
 #include "qtprinters.h"
 #include "runner/jobstatusthread.h"
+
+#include "platform/engineslot.h"
+#include "platform/sharedblock.h"
 #include "scratch/scratchfolder.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -381,11 +383,14 @@ TEST_F(JobThreadTest, UpdatePackUnpacksBesideTheProgramFolder)
 
 TEST_F(JobThreadTest, HandOffBlockRaisesEachJobOnceEvenAfterAKilledInstance)
 {
-    // The block's name is bound to the temporary folder: a scratch folder keeps it private.
+    // The block lives in the user's runtime folder: a scratch folder keeps it private.
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     // A block that a killed instance left behind.
-    QSharedMemory leftOver(QStringLiteral("plotwisesm"));
-    ASSERT_TRUE(leftOver.create(1024) || leftOver.attach());
+    platform::SharedBlock leftOver;
+    std::string error;
+    ASSERT_EQ(leftOver.open("plotwisesm", 1024, platform::SharedBlock::Open::Create, error),
+              platform::SharedBlock::Result::Opened)
+        << error;
     std::memcpy(leftOver.data(), "stale", 6);
 
     auto thread = std::make_unique<JobStatusThread>();
@@ -406,7 +411,7 @@ TEST_F(JobThreadTest, HandOffBlockRaisesEachJobOnceEvenAfterAKilledInstance)
     QTest::qWait(100);
     ASSERT_EQ(jobs.count(), 1);
     EXPECT_EQ(jobs.at(0), QString::fromLocal8Bit(job));
-    EXPECT_EQ(static_cast<const char*>(leftOver.constData())[0], '\0');
+    EXPECT_EQ(leftOver.data()[0], '\0');
     thread.reset();
 }
 
@@ -421,31 +426,39 @@ TEST(JobThreadLifecycle, StopWithoutLoopAndSetActiveTwice)
     EXPECT_EQ(thread.setActive(1), 0);
 }
 
-TEST(JobThreadLifecycle, IdleThreadsSleep)
+TEST_F(JobThreadTest, IdleThreadsHoldNoThreadOfTheSystem)
 {
-    // Counts the context switches of every thread of this process: a loop that polled every
-    // 30 ms would switch a hundred idle threads some 1600 times in half a second.
-    auto switches = [] {
-        qint64 total = 0;
-        QDirIterator tasks("/proc/self/task", QDir::Dirs | QDir::NoDotAndDotDot);
-        while (tasks.hasNext()) {
-            QFile status(tasks.next() + "/status");
-            if (!status.open(QIODevice::ReadOnly))
-                continue;
-            for (const QByteArray& line : status.readAll().split('\n')) {
-                if (line.startsWith("voluntary_ctxt_switches"))
-                    total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-            }
-        }
-        return total;
+    const auto systemThreads = [] {
+        return QDir(QStringLiteral("/proc/self/task"))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+            .size();
     };
-    std::vector<std::unique_ptr<JobStatusThread>> threads;
-    for (int i = 0; i < 100; ++i) {
-        threads.push_back(std::make_unique<JobStatusThread>());
-        threads.back()->start();
+    const int before = systemThreads();
+    // Started by their owners as rows start theirs, a hundred idle threads leave their loops.
+    std::vector<std::unique_ptr<WatchedThread>> threads;
+    for (int i = 0; i < 100; ++i)
+        threads.push_back(std::make_unique<WatchedThread>());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemThreads() <= before; }, 5000))
+        << systemThreads() - before << " idle threads still run";
+
+    // A job brings its loop back, whatever the mode, and it leaves again once the job is decided;
+    // the next job finds it again.
+    for (const PollMode mode : {PollMode::Steps, PollMode::OutputSize}) {
+        WatchedThread& watched = *threads.front();
+        watched.statuses.clear();
+        watched.tasks.clear();
+        watched.thread.startRun(
+            converter(mode, "output $2 10;exit " + QString(mode == PollMode::Steps ? "2" : "0")),
+            2);
+        ASSERT_TRUE(watched.waitForEnd());
+        EXPECT_EQ(watched.finalStatus(), 5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return systemThreads() <= before; }, 5000));
     }
-    QThread::msleep(100);
-    const qint64 before = switches();
-    QThread::msleep(500);
-    EXPECT_LT(switches() - before, 100);
+    // The converter's output went to a file of its own that lost its name at once.
+    std::string error;
+    const auto runtime = platform::engineslot::runtimeFolder(error);
+    ASSERT_TRUE(runtime) << error;
+    for (const QString& folder : {QDir::tempPath(), QString::fromStdString(runtime->string())})
+        EXPECT_TRUE(QDir(folder).entryList({"plotwise-output-*"}).isEmpty())
+            << folder.toStdString();
 }

@@ -1,8 +1,12 @@
 #include "shell/handoff.h"
+#include "shell/singleinstance.h"
+
+#include "platform/sharedblock.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -21,38 +28,51 @@ namespace {
 const bool createdBlockAndDied = [] {
     if (qEnvironmentVariableIsEmpty("HANDOFF_CREATE_AND_DIE"))
         return false;
-    static QSharedMemory block(QString::fromLatin1(handoff::kBlockKey));
-    std::_Exit(block.create(handoff::kBlockSize) ? 0 : 3);
+    static platform::SharedBlock block;
+    std::string error;
+    std::_Exit(block.open(handoff::kBlockKey, handoff::kBlockSize,
+                          platform::SharedBlock::Open::Create,
+                          error) == platform::SharedBlock::Result::Opened
+                   ? 0
+                   : 3);
 }();
 
-// Shared memory keys live in the temporary folder, so every test gets a folder of its own and
+// The block lives in the user's private runtime folder, so every test gets one of its own and
 // cannot meet a running program or another test.
 class HandoffBlock : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_temp.isValid());
-        m_oldTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", m_temp.path().toLocal8Bit());
-        ASSERT_EQ(QDir::tempPath(), m_temp.path());
+        ASSERT_TRUE(m_runtime.isValid());
+        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
     }
-    void TearDown() override { qputenv("TMPDIR", m_oldTemp); }
+    void TearDown() override
+    {
+        m_block.close();
+        qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+    }
+
+    // Where the block's file lies.
+    QString blockFile() const
+    {
+        return m_runtime.filePath(QStringLiteral("plotwise/") + handoff::kBlockKey);
+    }
 
     // What the first instance's hand-off thread does: an empty block of 1024 bytes.
     void createBlock()
     {
-        // A block that a killed program left under the same system key (the key comes from a
-        // file's inode, and a fresh temporary folder may reuse one) goes first, as at a start.
-        handoff::discardStaleBlock();
-        m_block.setKey(QString::fromLatin1(handoff::kBlockKey));
-        ASSERT_TRUE(m_block.create(handoff::kBlockSize)) << m_block.errorString().toStdString();
-        std::memset(m_block.data(), 0, handoff::kBlockSize);
+        std::string error;
+        ASSERT_EQ(m_block.open(handoff::kBlockKey, handoff::kBlockSize,
+                               platform::SharedBlock::Open::Create, error),
+                  platform::SharedBlock::Result::Opened)
+            << error;
     }
     QByteArray blockText()
     {
         m_block.lock();
-        const QByteArray text(static_cast<const char*>(m_block.data()));
+        const QByteArray text(m_block.data());
         m_block.unlock();
         return text;
     }
@@ -64,14 +84,14 @@ protected:
         m_block.unlock();
     }
 
-    QTemporaryDir m_temp;
-    QByteArray m_oldTemp;
-    QSharedMemory m_block;
+    QTemporaryDir m_runtime;
+    QByteArray m_oldRuntime;
+    platform::SharedBlock m_block;
 };
 
 TEST(HandoffText, TwoArgumentsMakeAJobWithAnAbsolutePath)
 {
-    const QByteArray cwd = QDir::toNativeSeparators(QDir::currentPath()).toLocal8Bit();
+    const QByteArray cwd = QDir::currentPath().toLocal8Bit();
     const QByteArray odd = "/tmp/图 纸 \"q\" $(touch x) 'y'.dwg";
     struct Case
     {
@@ -98,6 +118,10 @@ TEST(HandoffText, ParsesKindAndPath)
     handoff::Job job = handoff::parseJobText(QStringLiteral("2,/plans/图纸 a.dwg"));
     EXPECT_EQ(job.kind, 2);
     EXPECT_EQ(job.path, QStringLiteral("/plans/图纸 a.dwg"));
+
+    // Whatever the system, the path is kept with "/"; on Windows a backslash becomes one.
+    EXPECT_EQ(handoff::parseJobText(QDir::toNativeSeparators(QStringLiteral("2,/p/a.dwg"))).path,
+              QStringLiteral("/p/a.dwg"));
 
     EXPECT_EQ(handoff::parseJobText(QStringLiteral("9")).kind, 9);
     EXPECT_EQ(handoff::parseJobText(QStringLiteral("9,whatever")).kind, 9);
@@ -161,18 +185,77 @@ TEST_F(HandoffBlock, ABlockLeftByAKilledInstanceIsDiscarded)
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HANDOFF_CREATE_AND_DIE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_list_tests")});
     ASSERT_TRUE(child.waitForFinished(10000));
     ASSERT_EQ(child.exitCode(), 0);
+    ASSERT_TRUE(QFile::exists(blockFile())) << "the dead owner's block should still be there";
 
-    QSharedMemory fresh;
-    fresh.setKey(QString::fromLatin1(handoff::kBlockKey));
-    ASSERT_FALSE(fresh.create(handoff::kBlockSize))
-        << "the dead owner's block should still be there";
-
+    // Its lock died with it: a writer would take the dead block for a live one.
     handoff::discardStaleBlock();
-    EXPECT_TRUE(fresh.create(handoff::kBlockSize)) << fresh.errorString().toStdString();
+    EXPECT_EQ(handoff::deliver("9", 50ms), handoff::Delivery::NoFirstInstance);
+}
+
+TEST_F(HandoffBlock, ABlockThatIsNotTheUsersOwnIsNeverUsed)
+{
+    // Another user's block: made before us, open to everyone, through a link, or owned by
+    // someone else (the last only where the test may give files away).
+    enum class Foreign
+    {
+        OpenToOthers,
+        Link,
+        OtherOwner,
+    };
+    for (const Foreign foreign : {Foreign::OpenToOthers, Foreign::Link, Foreign::OtherOwner}) {
+        SCOPED_TRACE(static_cast<int>(foreign));
+        if (foreign == Foreign::OtherOwner && ::geteuid() != 0)
+            continue;
+        QFile::remove(blockFile());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(blockFile()).path()));
+        const QString planted = m_runtime.filePath(QStringLiteral("planted"));
+        QFile file(planted);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(handoff::kBlockSize));
+        file.close();
+        const std::string plantedPath = planted.toStdString();
+        const std::string blockPath = blockFile().toStdString();
+        if (foreign == Foreign::Link) {
+            ASSERT_EQ(::symlink(plantedPath.c_str(), blockPath.c_str()), 0);
+        } else {
+            ASSERT_EQ(::rename(plantedPath.c_str(), blockPath.c_str()), 0);
+            if (foreign == Foreign::OpenToOthers)
+                ASSERT_EQ(::chmod(blockPath.c_str(), 0666), 0);
+            else
+                ASSERT_EQ(::chown(blockPath.c_str(), 65534, 65534), 0);
+        }
+
+        // A second instance hands nothing over and says so.
+        EXPECT_EQ(handoff::deliver("2,/plans/secret.dwg", 1s), handoff::Delivery::Refused);
+        // Nor does a first instance read from it or take it over.
+        platform::SharedBlock block;
+        std::string error;
+        EXPECT_EQ(block.open(handoff::kBlockKey, handoff::kBlockSize,
+                             platform::SharedBlock::Open::Create, error),
+                  platform::SharedBlock::Result::Refused);
+        QFile written(foreign == Foreign::Link ? planted : blockFile());
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray(handoff::kBlockSize, '\0'));
+        QFile::remove(planted);
+    }
+}
+
+TEST_F(HandoffBlock, ARuntimeFolderOfAnotherUserIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    const QString folder = QFileInfo(blockFile()).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chown(folder.toLocal8Bit().constData(), 65534, 65534), 0);
+    EXPECT_EQ(handoff::deliver("9", 1s), handoff::Delivery::Refused);
+    const InstanceLock lock;
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_FALSE(lock.error().isEmpty());
 }
 
 } // namespace

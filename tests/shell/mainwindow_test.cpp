@@ -217,8 +217,7 @@ TEST(MainWindow, AddFileDialogRemembersTheFirstChoice)
     QMetaObject::invokeMethod(window.get(), "on_openfilebt_clicked");
     EXPECT_EQ(filters, QStringList{QStringLiteral("*.dxf *.dwg")});
     EXPECT_EQ(window->fileList(1)->rowCount(), 1);
-    EXPECT_EQ(QDir::toNativeSeparators(convertValue(QStringLiteral("core/openfilepath"))),
-              QDir::toNativeSeparators(first));
+    EXPECT_EQ(convertValue(QStringLiteral("core/openfilepath")), first);
 }
 
 TEST(MainWindow, DropsGoToTheCurrentPage)

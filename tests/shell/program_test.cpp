@@ -7,17 +7,21 @@
 #include "shell/mainwindow.h"
 #include "shell/singleinstance.h"
 
+#include "platform/engineslot.h"
+#include "platform/sharedblock.h"
+
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
-#include <QSharedMemory>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -53,19 +57,31 @@ std::unique_ptr<QProcess> start(const QString& program, const QStringList& argum
     return process;
 }
 
-// The process that holds the instance lock, 0 when none does.
-qint64 lockOwner()
+// The hand-off block's file; the running instance makes it afresh at its start.
+QString blockFile()
 {
-    QLockFile lock(InstanceLock::defaultPath());
-    qint64 pid = 0;
-    QString host, application;
-    return lock.getLockInfo(&pid, &host, &application) ? pid : 0;
+    std::string error;
+    const auto folder = platform::engineslot::runtimeFolder(error);
+    EXPECT_TRUE(folder) << error;
+    return QString::fromStdString((*folder / handoff::kBlockKey).string());
 }
 
-bool blockExists()
+// The last byte of the block, which no hand-off text reaches; nothing while there is none.
+std::optional<char> blockMark()
 {
-    QSharedMemory block(QString::fromLatin1(handoff::kBlockKey));
-    return block.attach(QSharedMemory::ReadOnly);
+    QFile file(blockFile());
+    if (!file.open(QIODevice::ReadOnly) || file.size() < handoff::kBlockSize)
+        return std::nullopt;
+    file.seek(handoff::kBlockSize - 1);
+    return file.read(1).at(0);
+}
+
+void markBlock()
+{
+    QFile file(blockFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(handoff::kBlockSize - 1);
+    file.write("x", 1);
 }
 
 TEST(SecondInstances, TwentyAtOnceGiveTwentyRows)
@@ -97,7 +113,7 @@ TEST(SecondInstances, TwentyAtOnceGiveTwentyRows)
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 20; }, 5000)) << list->rowCount();
     for (int i = 0; i < 20; ++i) {
         const QString name = QStringLiteral("图 %1 \"q\" $(touch x) 'a'.dwg").arg(i);
-        EXPECT_TRUE(list->containsFile(QDir::toNativeSeparators(folder.filePath(name)))) << i;
+        EXPECT_TRUE(list->containsFile(folder.filePath(name))) << i;
     }
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("x"))));
 }
@@ -107,15 +123,27 @@ TEST(SecondInstances, APathThatDoesNotFitIsRefusedNotCut)
     RUN_IN_SCRATCH_PROGRAM_FOLDER();
     const InstanceLock lock;
     ASSERT_TRUE(lock.isHeld());
-    QSharedMemory block(QString::fromLatin1(handoff::kBlockKey));
-    ASSERT_TRUE(block.create(handoff::kBlockSize));
-    std::memset(block.data(), 0, handoff::kBlockSize);
+    platform::SharedBlock block;
+    std::string error;
+    ASSERT_EQ(block.open(handoff::kBlockKey, handoff::kBlockSize,
+                         platform::SharedBlock::Open::Create, error),
+              platform::SharedBlock::Result::Opened)
+        << error;
 
     auto second = start(stagedProgram(), {QStringLiteral("2"),
                                           QStringLiteral("/") + QString(1100, QLatin1Char('a'))});
     ASSERT_TRUE(second->waitForFinished(10000));
     EXPECT_NE(second->exitCode(), 0);
-    EXPECT_EQ(static_cast<const char*>(block.constData())[0], '\0');
+    EXPECT_EQ(block.data()[0], '\0');
+}
+
+// Starts the program as the first process of a process namespace of its own, so that every
+// start gets the same process id, and the program dies with the namespace's starter.
+std::unique_ptr<QProcess> startInNamespace(const QString& program)
+{
+    return start(QStringLiteral("unshare"),
+                 {QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
+                  QStringLiteral("--kill-child=SIGKILL"), program});
 }
 
 TEST(FirstInstance, AKilledInstanceDoesNotBlockTheNextStart)
@@ -124,24 +152,40 @@ TEST(FirstInstance, AKilledInstanceDoesNotBlockTheNextStart)
     scratch::writeProgramFile(QStringLiteral("config.ini"), "[state]\r\nfirst=102\r\n");
     const QString program = programCopy();
 
-    auto killed = start(program, {});
-    ASSERT_TRUE(QTest::qWaitFor(blockExists, 20000));
-    killed->kill();
-    ASSERT_TRUE(killed->waitForFinished(5000));
+    // Once as an ordinary process, once as the same process id as the killed one: a later
+    // start that happens to get the dead owner's id must not take the lock for a live one.
+    for (const bool sameProcessId : {false, true}) {
+        SCOPED_TRACE(sameProcessId ? "same process id" : "new process id");
+        if (sameProcessId && QProcess::execute(QStringLiteral("unshare"),
+                                               {QStringLiteral("--pid"), QStringLiteral("--fork"),
+                                                QStringLiteral("true")}) != 0) {
+            std::cout << "no process namespaces here: the same-id case is left out\n";
+            continue;
+        }
+        const auto launch = [&] {
+            return sameProcessId ? startInNamespace(program) : start(program, {});
+        };
+        auto killed = launch();
+        ASSERT_TRUE(QTest::qWaitFor([] { return blockMark().has_value(); }, 20000));
+        killed->kill();
+        ASSERT_TRUE(killed->waitForFinished(5000));
+        markBlock(); // the dead instance's block, told apart from the next one's
 
-    auto next = start(program, {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lockOwner() == next->processId(); }, 10000));
-    // The next start becomes the running instance and empties the block as it reads it: two
-    // hand-overs in a row only both succeed when it takes the first.
-    for (int i = 0; i < 2; ++i) {
-        auto second = start(program, {});
-        ASSERT_TRUE(second->waitForFinished(15000));
-        EXPECT_EQ(second->exitCode(), 0) << i;
+        auto next = launch();
+        // The next start becomes the running instance with a block of its own...
+        ASSERT_TRUE(QTest::qWaitFor([&] { return blockMark() == '\0'; }, 20000));
+        // ...and empties the block as it reads it: two hand-overs in a row only both succeed
+        // when it takes the first.
+        for (int i = 0; i < 2; ++i) {
+            auto second = start(program, {});
+            ASSERT_TRUE(second->waitForFinished(15000));
+            EXPECT_EQ(second->exitCode(), 0) << i;
+        }
+        EXPECT_EQ(next->state(), QProcess::Running);
+        next->kill();
+        next->waitForFinished(5000);
+        handoff::discardStaleBlock();
     }
-    EXPECT_EQ(next->state(), QProcess::Running);
-    next->kill();
-    next->waitForFinished(5000);
-    handoff::discardStaleBlock(); // the killed instance's block would outlive the test
 }
 
 } // namespace

@@ -25,6 +25,7 @@ protected:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         environment.insert("XDG_RUNTIME_DIR", runtime.path()); // slots of this test only
         environment.insert("PLOTWISE_ENGINE_SLOTS", "1");
+        environment.insert("PLOTWISE_WARM_ENGINES", "0"); // the engines run under the gate itself
     }
 
     void start(QProcess& process, const QString& program, const QStringList& arguments)

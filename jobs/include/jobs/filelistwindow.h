@@ -3,8 +3,10 @@
 // add files and folders, clear the list, choose the output folder and start the batch, and the
 // kind's option panel below the table.
 
+#include <QDateTime>
 #include <QFrame>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -42,7 +44,8 @@ public:
     bool containsFile(const QString& path) const;
     int rowCount() const;
     ProgressWindow* progressAt(int row) const;
-    QWidget* cellAt(int row, int column) const;
+    // The cell widget of a row; cells of rows far from the view are made when asked for.
+    QWidget* cellAt(int row, int column);
     QString outputPath() const;
     // The batch option list of the kind, from the option panel's current choices.
     QStringList batchOptions() const;
@@ -91,9 +94,15 @@ private:
         HandedOver
     };
     void add(const QStringList& files, Addition addition);
-    // Fills the empty row `row` with the cells of `path`.
+    // Fills the empty row `row` with the cells of `path`: the row's progress cell at once, the
+    // others once the row comes near the view.
     void addRow(int row, const QString& path, Addition addition);
+    void buildCells(int row);
+    // Makes the cells of the rows in view and of those a page around them.
+    void buildCellsNearView();
     void removeRow(int row);
+    // Removes every row at once.
+    void removeAllRows();
     void showEmptyOverlay(bool empty);
     void showMessage(const QString& text, bool connectLogin);
     QString startFolder() const;
@@ -117,4 +126,22 @@ private:
     std::deque<QPointer<ProgressWindow>> queuedRows;
     QStringList queuedOptions;
     QTimer rowStarter;
+    // The source paths of the rows, case-folded: the duplicate test of a long list.
+    QSet<QString> listedPaths;
+    // What a row's cells show, kept for the cells that are not made yet: a long list holds
+    // widgets only for the rows that a user can see.
+    struct RowRecord
+    {
+        QString path;
+        QString sizeText;
+        Addition addition = Addition::Picked;
+        QString resultFile; // the last result that the row announced
+        QString resultFolder;
+        bool announced = false;
+        bool built = false;
+        // The row's progress cell, which holds its job: it exists from the start, a hidden
+        // child of the list, and goes into the table with the other cells.
+        ProgressWindow* progress = nullptr;
+    };
+    std::vector<RowRecord> records;
 };

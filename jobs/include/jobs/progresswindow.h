@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class ProgressWindow;
@@ -30,8 +31,13 @@ public:
                 const QString& outputFile, int kind, const QString& secondConverterPath,
                 const QString& secondaryPath);
     void setRowIndex(int index) { rowIndex = index; }
+    // The list whose fonts notice the row's own start asks for; the parent when it is a list.
+    void setFileList(filelistwindow* list) { fileList = list; }
     int row() const { return rowIndex; }
     void placeWidgets(int width, int y);
+    // Builds the cell's widgets, showing what the row has reached so far. The row works
+    // without them: a long list builds them only for the rows that come into view.
+    void ensureUi();
     void startBatch(const QStringList& options);
     // A batch start in two steps: the row is queued (false when it runs or waits already),
     // and it starts when the list gets to it. A queued row counts as running.
@@ -43,6 +49,8 @@ public:
     QString statusText() const;
     int progressValue() const;
     bool isRunning() const;
+    // Tells the row's converter to end, without waiting: the row's deletion then waits for it.
+    void endConverter();
     bool hasFailed() const;
 
     // The text a failed row shows for a language index.
@@ -71,10 +79,19 @@ private:
     };
     void showButton(Button button);
     void setFailedLook(bool failed);
+    void setStatus(const QString& text);
+    void setBarValue(int value);
+    void applyLook();
     void startFirstStage(runner::StartKind start, const QStringList& batchOptions);
     void reportStartClick() const;
 
-    std::unique_ptr<Ui::ProgressWindow> ui;
+    std::unique_ptr<Ui::ProgressWindow> ui; // none until ensureUi
+    // What the cell shows, whether or not its widgets are built.
+    QString shownText = QStringLiteral("0%");
+    int shownValue = 0;
+    Button shownButton = Button::Begin;
+    std::optional<bool> shownFailed; // the bar's look, once a start or an end has set it
+    std::optional<QPoint> placement; // placeWidgets' width and y
     QString layers;
     std::unique_ptr<JobStatusThread> thread;
     QString converterPath;

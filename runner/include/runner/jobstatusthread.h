@@ -14,9 +14,10 @@
 #include "runner/runoutcome.h"
 #include "runner/taskreport.h"
 
+#include "platform/sharedblock.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSharedMemory>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -29,6 +30,23 @@
 #include <mutex>
 #include <optional>
 #include <vector>
+
+class QFile;
+
+// A converter's process, which ends with the program that started it, however the program
+// ends: a converter never runs on, or writes a result, for a program that is gone.
+class ConverterProcess : public QProcess
+{
+public:
+    ConverterProcess();
+    bool startTied(const QString& program, const QStringList& arguments);
+
+protected:
+    void setupChildProcess() override;
+
+private:
+    long m_parent = 0;
+};
 
 class JobStatusThread : public QThread
 {
@@ -64,6 +82,9 @@ public:
     void stopJob();
     // Ends a converter that still runs, without a task event (a stopped run left running).
     void endProcess();
+    // Tells a converter that still runs to end, without waiting for it and without a task
+    // event: for owners that end many at once and then wait for each.
+    void killProcess();
     // Ends the loop and waits until it has left; returns at once when it never ran.
     void stopAndWait();
 
@@ -92,7 +113,9 @@ private:
     void reportDecision(quint64 generation, int mode, bool success);
     void sendTask(int mode, runner::TaskResult result);
 
+    // False when the loop is to leave: stopped, or idle with nothing that needs it.
     bool waitForWork();
+    void ensureLoop();
     void pollConverter(Snapshot& job, int& lastStatus, QString& lastText);
     void readDataFile(const QString& path);
     // The step and page progress files; a file that cannot be read reads as no progress.
@@ -106,6 +129,8 @@ private:
     void finishRun(Snapshot& job, int status, const QString& text, int nextMode, bool success);
     void emitStatus(int status, const QString& text, int& lastStatus);
     void removeOutputCapture();
+    // Where capture files are made: the user's private runtime folder, else the temporary one.
+    static QString captureFolder();
 
     // Guarded by `mutex`; the owner writes the job, the loop reads it and ends it.
     mutable std::mutex mutex;
@@ -113,7 +138,8 @@ private:
     int active = 0;
     bool stopRequested = false;
     bool wakeRequested = false;
-    bool loopFinished = false;
+    bool loopRunning = false; // from a start until the loop has left its loop
+    bool loopLeaving = false; // the loop went idle and is leaving run()
     std::vector<std::function<void()>> outbox;
     int mode = 0;
     int readRequest = 0;
@@ -123,7 +149,9 @@ private:
     QString resultFile;
     bool resultIsFolder = false;
     QString applicationDir;
-    QString outputCaptureFile;
+    // The loop's own descriptor of the converter's output, opened before the file loses its
+    // name; the loop alone reads it.
+    std::shared_ptr<QFile> outputCaptureReader;
     quint64 generation = 0; // raised by every start
     bool processRunning = false;
     std::optional<runner::ProcessEnd> processFinished; // set once the current run has ended
@@ -131,18 +159,17 @@ private:
     std::atomic<int> loopCount{0};
 
     // Owner's thread only.
-    QProcess process;
-    QString outputCapture; // the converter's standard output, read by the loop
+    ConverterProcess process;
+    QString outputCapture; // the converter's standard output, while it still has a name
     QElapsedTimer runClock;
     quint64 decidedGeneration = 0; // the run whose end was decided or cancelled
     quint64 processGeneration = 0; // the run the process belongs to
 
     // Loop thread only: the hand-off block and the reading position in the run's output.
-    QSharedMemory sharedMemory;
+    platform::SharedBlock sharedMemory;
     struct OutputTail
     {
         quint64 generation = 0;
-        qint64 offset = 0;
         QByteArray tail;
         bool killRequested = false;
     };

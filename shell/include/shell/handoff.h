@@ -1,7 +1,8 @@
 #pragma once
 // The job hand-off from a second instance of the program to the first one.
 //
-// The first instance keeps a shared memory block; a second instance writes its job into it
+// The first instance keeps a shared memory block in the user's private runtime folder, so
+// that only the same user's instances meet there; a second instance writes its job into it
 // as text and exits. The text is "<kind>,<path>" for a job or "9" for a bare request to bring
 // the window back, in the local 8-bit encoding, ended by the zero bytes that the reader leaves
 // behind when it takes a text. The reader empties the block every time it reads it, so a
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace handoff {
 
@@ -26,7 +28,7 @@ inline constexpr int kRestoreWindowKind = 9;
 // page, asks for the window.
 QByteArray jobText(const QList<QByteArray>& arguments);
 
-// `path` made absolute against the current folder, with the platform's separators.
+// `path` made absolute against the current folder, with "/" between its parts.
 QString absolutePath(const QString& path);
 
 // The kind and path of a hand-off text: the first character is the kind (0 when it is no
@@ -45,13 +47,14 @@ enum class Delivery
     NoFirstInstance, // the block did not appear in time
     Busy,            // the block held an unread text for as long as we waited
     TooLong,         // the text does not fit the block with its terminating zero
+    Refused,         // the block is not this user's own
 };
 
 // Writes `text` into the block once the block exists and is empty, waiting at most `patience`
 // for both.
 Delivery deliver(const QByteArray& text, std::chrono::milliseconds patience);
 
-// Removes a block that a killed instance left behind. Only the instance that owns the
+// Removes a block that a killed instance left behind. Only the instance that holds the
 // single-instance lock may call it: no live reader can hold the block then.
 void discardStaleBlock();
 
