@@ -276,7 +276,8 @@ TEST_F(DrawingFaultsTest, AttributesAreFollowedByOneEndMarkerAndNumberedInOrder)
     for (const auto& [release, consecutive] :
          QList<QPair<QString, bool>>{{"ACAD2000", true}, {"ACAD14", true}, {"ACAD2018", false}}) {
         SCOPED_TRACE(release.toStdString());
-        const QList<DxfEntity> entities = dxfEntities(convert("attributes_apart.dxf", release, "dwg"));
+        const QList<DxfEntity> entities =
+            dxfEntities(convert("attributes_apart.dxf", release, "dwg"));
         QStringList after;
         QList<qulonglong> handles;
         bool seen = false;
