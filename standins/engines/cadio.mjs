@@ -100,8 +100,9 @@ function readDrawing(path) {
     const text = asUnicodeDxf(bytes);
     const configuration = new DxfReaderConfiguration();
     configuration.createDefaults = true;
-    configuration.keepUnknownEntities = true;
     const data = new Uint8Array(text.buffer, text.byteOffset, text.byteLength);
+    // Kept, entities of unknown types trip the reader over their owners: they are dropped
+    // as they are read and counted by name.
     return DxfReader.readFromStreamWithConfig(data, configuration, (sender, event) => {
       const unknown = /^Entity not supported(?: read as an UnknownEntity)?: (\S+)/.exec(event?.message ?? '');
       if (unknown) unreadObjects.set(unknown[1], (unreadObjects.get(unknown[1]) ?? 0) + 1);
