@@ -265,6 +265,27 @@ function flattenMultilineAttributes(doc) {
   }
 }
 
+// Releases before 2000 hold names of up to 31 characters; the engine left longer ones out
+// of their tables while entities kept using them. They are shortened, each to a name of
+// its own, and the caller is told how many.
+function shortenLongNames(doc) {
+  let shortened = 0;
+  for (const table of [doc.layers, doc.lineTypes, doc.textStyles, doc.dimensionStyles]) {
+    const taken = new Set([...table].map((entry) => entry.name.toUpperCase()));
+    for (const entry of [...table]) {
+      if (entry.name.length <= 31) continue;
+      let name = entry.name.slice(0, 31);
+      for (let n = 1; taken.has(name.toUpperCase()); n++) name = `${entry.name.slice(0, 30 - String(n).length)}~${n}`;
+      taken.add(name.toUpperCase());
+      entry.name = name;
+      shortened++;
+    }
+  }
+  if (shortened > 0) {
+    process.stderr.write(`note: ${shortened} names longer than 31 characters were shortened for this release\n`);
+  }
+}
+
 // DWG before 2004 names only an insert's first and last attribute; readers take the
 // objects between them in handle order, up to the end marker. An insert whose attributes
 // and end marker are not numbered one after another, as DXF and newer DWG allow, gets new
@@ -293,6 +314,7 @@ function writeDrawing(doc, path, release, type) {
     leaveOut(doc, (entity) => newerThanDwg2010.has(entity.objectName), `${kind} cannot hold`);
   }
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1018) numberAttributesInOrder(doc);
+  if (ACadVersion[release] < ACadVersion.AC1015) shortenLongNames(doc);
   if (type === 'dxf' || ACadVersion[release] < ACadVersion.AC1032) flattenMultilineAttributes(doc);
   if (ACadVersion[release] < ACadVersion.AC1027) {
     leaveOut(doc, hasBinaryBody, `${kind} cannot hold the binary shapes of`);

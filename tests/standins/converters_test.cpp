@@ -346,6 +346,10 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
             }
         }
         EXPECT_TRUE(layers.contains("PLAN|WALLS")) << layers.join(' ').toStdString();
+        // Names too long for the release were left out of the table; now they are shortened.
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            EXPECT_TRUE(layers.contains(entity.value(8))) << entity.value(8).toStdString();
+        }
         EXPECT_TRUE(layers.contains(QString::fromUtf8("墙体")) ||
                     layers.contains("\\U+5899\\U+4F53", Qt::CaseInsensitive))
             << layers.join(' ').toStdString();
@@ -358,6 +362,7 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         {"table.dxf", "ACAD2000", "dwg", tableKept},
         {"names.dxf", "ACAD13", "dxf", layersKept},
         {"names.dxf", "ACAD2000", "dwg", layersKept},
+        {"names.dxf", "ACAD14", "dwg", layersKept},
         {"xclipframe.dxf", "ACAD2007", "dxf",
          [](const QByteArray& dxf) {
              // A boolean before 2010: 2 made strict readers refuse the file.

@@ -13,7 +13,7 @@ polyline.dxf           an old-style 2D polyline with a solid after it
 xclipframe.dxf         DXF 2018 whose $XCLIPFRAME is 2, which releases before 2010 hold as a boolean
 table.dxf              a table whose cell holds a value of unknown type
 unknown.dxf            a line and an entity of a type that no reader knows
-names.dxf              layers named in Chinese and by an external reference (PLAN|WALLS)
+names.dxf              layers named in Chinese, by an external reference (PLAN|WALLS) and in 40 characters
 many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
 """
 
@@ -116,6 +116,8 @@ doc.layers.new("PLAN|WALLS", dxfattribs={"flags": 16})  # brought in by a refere
 model = doc.modelspace()
 model.add_line((0, 0), (1, 1), dxfattribs={"layer": "墙体"})
 model.add_line((0, 0), (1, 2), dxfattribs={"layer": "PLAN|WALLS"})
+doc.layers.add("A_LAYER_WHOSE_NAME_HAS_FORTY_CHARACTERS_")  # more than releases before 2000 hold
+model.add_line((0, 0), (1, 3), dxfattribs={"layer": "A_LAYER_WHOSE_NAME_HAS_FORTY_CHARACTERS_"})
 doc.saveas(folder / "names.dxf")
 
 # An entity of another program, with no class that would name it.
