@@ -64,13 +64,14 @@ settled() {
   done
   echo "$last"
 }
-# The shadow of a window of width $1: a window of the program's name, 12 pixels wider. A
-# slow start (a sanitizer build, a busy machine) maps it a little after its window.
+# The shadow of a window of width $1 (a window of the program's name, 12 pixels wider), once
+# it lies at $2,$3 or has had five seconds to get there: a slow start (a sanitizer build, a
+# busy machine) maps it a little after its window and places it a moment later.
 shadow_of() {
   local found=""
-  for _ in $(seq 50); do
+  for _ in $(seq 25); do
     found=$(windows installer | awk -v w=$(($1 + 12)) '$3 == w' | head -1)
-    [[ -n $found ]] && break
+    [[ $found == "$2 $3 "* ]] && break
     sleep 0.2
   done
   echo "$found"
@@ -92,7 +93,7 @@ for run in $(seq "$starts"); do
     faults+=("no window")
   else
     for step in first dragged; do
-      read -r sx sy _ _ <<<"$(shadow_of "$mw")"
+      read -r sx sy _ _ <<<"$(shadow_of "$mw" $((mx - 4)) $((my - 4)))"
       [[ ${sx:-} == $((mx - 4)) && ${sy:-} == $((my - 4)) ]] ||
         faults+=("$step: shadow at ${sx:-none},${sy:-none} for the window at $mx,$my")
       # The exit tip: the close button at the right of the caption.
@@ -104,7 +105,7 @@ for run in $(seq "$starts"); do
       fi
       near "$bx" $((mx + mw / 2 - bw / 2)) && near "$by" $((my + mh / 2 - bh / 2)) ||
         faults+=("$step: exit tip at $bx,$by for the window at $mx,$my")
-      read -r tx ty _ _ <<<"$(shadow_of "$bw")"
+      read -r tx ty _ _ <<<"$(shadow_of "$bw" $((bx - 5)) $((by - 5)))"
       [[ ${tx:-} == $((bx - 5)) && ${ty:-} == $((by - 5)) ]] ||
         faults+=("$step: the tip's shadow at ${tx:-none},${ty:-none} for the tip at $bx,$by")
       # A misplaced tip may lie off the screen, where its buttons cannot be clicked.
