@@ -10,12 +10,18 @@ import { webcrypto } from 'node:crypto';
 import fs from 'node:fs';
 import {
   ACadVersion,
+  AttributeBase,
+  AttributeType,
   Color,
   DwgReader,
+  DwgReaderConfiguration,
   DwgWriter,
   DxfReader,
   DxfReaderConfiguration,
   DxfWriter,
+  Insert,
+  ObjectType,
+  UnknownEntity,
   Viewport,
 } from '@node-projects/acad-ts';
 
@@ -45,6 +51,29 @@ function asUnicodeDxf(bytes) {
   return Buffer.concat([bytes.subarray(0, start), Buffer.from('UTF-8', 'latin1'), bytes.subarray(end)]);
 }
 
+// What the engine could not read of the last DWG it read, by type: objects whose data it
+// failed to decode, and entities of types it does not know.
+const unreadObjects = new Map();
+const dxfNames = new Map([['SOLID3D', '3DSOLID']]);
+
+// Leaves out the entities that the engine read without knowing their type and tells the
+// caller, with the objects it could not read at all, what the result lacks.
+function reportUnread(doc) {
+  for (const block of doc.blockRecords) {
+    for (const entity of [...block.entities]) {
+      if (!(entity instanceof UnknownEntity)) continue;
+      block.entities.remove(entity);
+      // DXF names them only as they are read, and they are counted then.
+      const name = entity.objectName;
+      if (name) unreadObjects.set(name, (unreadObjects.get(name) ?? 0) + 1);
+    }
+  }
+  if (unreadObjects.size === 0) return;
+  const list = [...unreadObjects].map(([name, count]) => `${count} ${name}`).join(', ');
+  process.stderr.write(`note: the drawing's ${list} could not be read; they were left out\n`);
+  unreadObjects.clear();
+}
+
 function readDrawing(path) {
   let bytes;
   try {
@@ -61,13 +90,28 @@ function readDrawing(path) {
   try {
     if (/^AC\d{4}$/.test(signature)) {
       const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-      return DwgReader.readFromStream(buffer);
+      const configuration = new DwgReaderConfiguration();
+      configuration.keepUnknownEntities = true;
+      return DwgReader.readFromStreamWithConfig(buffer, configuration, (sender, event) => {
+        const failed = /^Could not read (\S+)(?: number \d+)? with handle/.exec(event?.message ?? '');
+        if (!failed) return;
+        const type = /^\d+$/.test(failed[1]) ? (ObjectType[failed[1]] ?? `type ${failed[1]}`) : failed[1];
+        // The header of the viewport entity table is made anew where a release needs it.
+        if (type === 'VP_ENT_HDR') return;
+        const name = dxfNames.get(type) ?? type;
+        unreadObjects.set(name, (unreadObjects.get(name) ?? 0) + 1);
+      });
     }
     const text = asUnicodeDxf(bytes);
     const configuration = new DxfReaderConfiguration();
     configuration.createDefaults = true;
     const data = new Uint8Array(text.buffer, text.byteOffset, text.byteLength);
-    return DxfReader.readFromStreamWithConfig(data, configuration);
+    // Kept, entities of unknown types trip the reader over their owners: they are dropped
+    // as they are read and counted by name.
+    return DxfReader.readFromStreamWithConfig(data, configuration, (sender, event) => {
+      const unknown = /^Entity not supported(?: read as an UnknownEntity)?: (\S+)/.exec(event?.message ?? '');
+      if (unknown) unreadObjects.set(unknown[1], (unreadObjects.get(unknown[1]) ?? 0) + 1);
+    });
   } catch (error) {
     fail(`${path} is not a readable drawing (${String(error.message ?? error).split('\n')[0]})`);
   }
@@ -101,6 +145,15 @@ function repairForWriting(doc) {
   }
 }
 
+// Every object of the drawing. The attributes of inserts that were read from DXF are
+// missing from the document's own index, so they are added from their inserts.
+function* everyObject(doc) {
+  for (const object of doc._cadObjects.values()) {
+    yield object;
+    if (object instanceof Insert) yield* object.attributes;
+  }
+}
+
 // Releases before 2007 store text in a code page, and the engine encodes only single-byte
 // pages. Writing every other character as \U+XXXX keeps such text readable in any of them.
 function escapeForCodePage(doc) {
@@ -109,7 +162,7 @@ function escapeForCodePage(doc) {
       const code = character.codePointAt(0);
       return code > 0xffff ? '?' : `\\U+${code.toString(16).toUpperCase().padStart(4, '0')}`;
     });
-  for (const object of doc._cadObjects.values()) {
+  for (const object of everyObject(doc)) {
     for (const key of Object.keys(object)) {
       const value = object[key];
       if (typeof value === 'string' && /[^\x00-\x7e]/.test(value)) object[key] = escape(value);
@@ -198,11 +251,76 @@ function leaveOut(doc, cannotHold, what) {
   }
 }
 
+// The text of a multiline attribute stands in a paragraph of its own, which the engine
+// writes only to DWG 2018 and later; elsewhere the attribute kept an empty value. There it
+// becomes the attribute's one line of text, without the paragraph's formatting.
+function flattenMultilineAttributes(doc) {
+  const plain = (text) =>
+    text
+      .replace(/\\P/g, ' ')
+      .replace(/\\[ACFHQSTWacfhpqtw][^;]*;/g, '')
+      .replace(/\\[LlOoKkNn]/g, '')
+      .replace(/[{}]/g, '');
+  for (const object of everyObject(doc)) {
+    const paragraph = object instanceof AttributeBase ? object.mText : null;
+    if (paragraph == null) continue;
+    if (paragraph.value) object.value = plain(paragraph.value);
+    object.attributeType = AttributeType.SingleLine;
+    object.mText = null;
+  }
+}
+
+// Releases before 2000 hold names of up to 31 characters; the engine left longer ones out
+// of their tables while entities kept using them. They are shortened, each to a name of
+// its own, and the caller is told how many.
+function shortenLongNames(doc) {
+  let shortened = 0;
+  for (const table of [doc.layers, doc.lineTypes, doc.textStyles, doc.dimensionStyles]) {
+    const taken = new Set([...table].map((entry) => entry.name.toUpperCase()));
+    for (const entry of [...table]) {
+      if (entry.name.length <= 31) continue;
+      let name = entry.name.slice(0, 31);
+      for (let n = 1; taken.has(name.toUpperCase()); n++) name = `${entry.name.slice(0, 30 - String(n).length)}~${n}`;
+      taken.add(name.toUpperCase());
+      entry.name = name;
+      shortened++;
+    }
+  }
+  if (shortened > 0) {
+    process.stderr.write(`note: ${shortened} names longer than 31 characters were shortened for this release\n`);
+  }
+}
+
+// DWG before 2004 names only an insert's first and last attribute; readers take the
+// objects between them in handle order, up to the end marker. An insert whose attributes
+// and end marker are not numbered one after another, as DXF and newer DWG allow, gets new
+// consecutive handles for them.
+function numberAttributesInOrder(doc) {
+  const renumber = (object) => {
+    const indexed = doc._cadObjects.get(object.handle) === object;
+    if (indexed) doc._cadObjects.delete(object.handle);
+    object.handle = doc.header.handleSeed;
+    doc.header.handleSeed += 1;
+    if (indexed) doc._cadObjects.set(object.handle, object);
+  };
+  for (const block of doc.blockRecords) {
+    for (const entity of block.entities) {
+      if (!(entity instanceof Insert) || entity.attributes.length === 0) continue;
+      const run = [...entity.attributes, entity.attributes.seqend].filter((object) => object != null);
+      if (run.every((object, i) => i === 0 || object.handle === run[i - 1].handle + 1)) continue;
+      run.forEach(renumber);
+    }
+  }
+}
+
 function writeDrawing(doc, path, release, type) {
   const kind = `${type.toUpperCase()} ${release}`;
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1024) {
     leaveOut(doc, (entity) => newerThanDwg2010.has(entity.objectName), `${kind} cannot hold`);
   }
+  if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1018) numberAttributesInOrder(doc);
+  if (ACadVersion[release] < ACadVersion.AC1015) shortenLongNames(doc);
+  if (type === 'dxf' || ACadVersion[release] < ACadVersion.AC1032) flattenMultilineAttributes(doc);
   if (ACadVersion[release] < ACadVersion.AC1027) {
     leaveOut(doc, hasBinaryBody, `${kind} cannot hold the binary shapes of`);
   }
@@ -228,6 +346,7 @@ function main(argv) {
     fail('usage: cadio.mjs <source> <target> <release code> <dwg|dxf>');
   }
   const doc = readDrawing(source);
+  reportUnread(doc);
   repairForWriting(doc);
   try {
     writeDrawing(doc, target, release, type);

@@ -260,10 +260,59 @@ TEST_F(DrawingFaultsTest, AttributesStayWithTheirInsertWhereTheyStand)
             const DxfEntity& attribute = entities[insert + 1];
             ASSERT_EQ(attribute.type, "ATTRIB");
             EXPECT_EQ(attribute.value(1), "17");
+            EXPECT_EQ(attribute.value(2), "NUMBER") << "its tag";
             EXPECT_NEAR(attribute.value(10).toDouble(), 103.0, 1e-6);
             EXPECT_NEAR(attribute.value(20).toDouble(), 52.0, 1e-6);
             EXPECT_NEAR(attribute.value(40).toDouble(), 1.0, 1e-6) << "its height";
         }
+    }
+}
+
+TEST_F(DrawingFaultsTest, AttributesAreFollowedByOneEndMarkerAndNumberedInOrder)
+{
+    // The end marker was read as an attribute of its own; DWG before 2004 names only the
+    // first and last attribute, so readers that take the handles between them saw too few
+    // or twice the same; DXF got the end marker twice.
+    for (const auto& [release, consecutive] :
+         QList<QPair<QString, bool>>{{"ACAD2000", true}, {"ACAD14", true}, {"ACAD2018", false}}) {
+        SCOPED_TRACE(release.toStdString());
+        const QList<DxfEntity> entities =
+            dxfEntities(convert("attributes_apart.dxf", release, "dwg"));
+        QStringList after;
+        QList<qulonglong> handles;
+        bool seen = false;
+        for (const DxfEntity& entity : entities) {
+            seen = seen || entity.type == "INSERT";
+            if (seen && entity.type != "INSERT") {
+                after << entity.type + (entity.type == "ATTRIB" ? " " + entity.value(1) : "");
+                handles << entity.value(5).toULongLong(nullptr, 16);
+            }
+        }
+        ASSERT_EQ(after.join(", ").toStdString(), "ATTRIB A, ATTRIB B, SEQEND");
+        if (consecutive) {
+            EXPECT_EQ(handles[1], handles[0] + 1);
+            EXPECT_EQ(handles[2], handles[1] + 1);
+        }
+    }
+}
+
+TEST_F(DrawingFaultsTest, AMultilineAttributeKeepsItsTextWhereParagraphsCannotBeHeld)
+{
+    // Tags were neither read from DXF nor written to it, and the lines of a multiline
+    // attribute were lost wherever its paragraph could not be written.
+    for (const auto& [release, type] : QList<QPair<QString, QString>>{
+             {"ACAD2000", "dwg"}, {"ACAD2018", "dwg"}, {"ACAD13", "dxf"}}) {
+        SCOPED_TRACE((release + " " + type).toStdString());
+        const QByteArray dxf = convert("attributes_multiline.dxf", release, type);
+        QStringList attributes;
+        for (const char* section : {"BLOCKS", "ENTITIES"}) {
+            for (const DxfEntity& entity : dxfEntities(dxf, section)) {
+                if (entity.type == "ATTRIB" || entity.type == "ATTDEF") {
+                    attributes << entity.type + " " + entity.value(2) + " " + entity.value(1);
+                }
+            }
+        }
+        EXPECT_EQ(attributes.join(", ").toStdString(), "ATTDEF NOTE , ATTRIB NOTE first second");
     }
 }
 
@@ -297,6 +346,10 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
             }
         }
         EXPECT_TRUE(layers.contains("PLAN|WALLS")) << layers.join(' ').toStdString();
+        // Names too long for the release were left out of the table; now they are shortened.
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            EXPECT_TRUE(layers.contains(entity.value(8))) << entity.value(8).toStdString();
+        }
         EXPECT_TRUE(layers.contains(QString::fromUtf8("墙体")) ||
                     layers.contains("\\U+5899\\U+4F53", Qt::CaseInsensitive))
             << layers.join(' ').toStdString();
@@ -309,6 +362,7 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         {"table.dxf", "ACAD2000", "dwg", tableKept},
         {"names.dxf", "ACAD13", "dxf", layersKept},
         {"names.dxf", "ACAD2000", "dwg", layersKept},
+        {"names.dxf", "ACAD14", "dwg", layersKept},
         {"xclipframe.dxf", "ACAD2007", "dxf",
          [](const QByteArray& dxf) {
              // A boolean before 2010: 2 made strict readers refuse the file.
@@ -328,6 +382,22 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         const QByteArray dxf = convert(c.source, c.release, c.type);
         ASSERT_FALSE(dxf.isEmpty());
         c.check(dxf);
+    }
+}
+
+TEST_F(DrawingFaultsTest, WhatTheEngineCannotReadIsNamedAfterTheConversion)
+{
+    // Entities of types the engine does not know vanished without a word.
+    for (const auto& [release, type] :
+         QList<QPair<QString, QString>>{{"ACAD2018", "dwg"}, {"ACAD13", "dxf"}}) {
+        SCOPED_TRACE((release + " " + type).toStdString());
+        const QString target = path("unknown." + type);
+        const Outcome converted =
+            run(toolPath("verwright.exe"), {path("unknown.dxf"), target, release, type});
+        EXPECT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        EXPECT_TRUE(QFile::exists(target));
+        EXPECT_TRUE(ascii(converted.standardError).contains("1 ACME_WIDGET could not be read"))
+            << converted.standardError.data();
     }
 }
 

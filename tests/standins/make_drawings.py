@@ -7,10 +7,13 @@ usage: make_drawings.py <folder>
 attributes.dxf         an insert, scaled and turned, whose attribute stands at (103, 52)
 attributes_r12.dxf     the same as R12, where attributes name no owner
 attributes_r12_bin.dxf the same as binary R12
+attributes_multiline.dxf an insert whose attribute holds two lines of text in a paragraph
+attributes_apart.dxf   an insert with attributes A and B whose end marker is numbered between them
 polyline.dxf           an old-style 2D polyline with a solid after it
 xclipframe.dxf         DXF 2018 whose $XCLIPFRAME is 2, which releases before 2010 hold as a boolean
 table.dxf              a table whose cell holds a value of unknown type
-names.dxf              layers named in Chinese and by an external reference (PLAN|WALLS)
+unknown.dxf            a line and an entity of a type that no reader knows
+names.dxf              layers named in Chinese, by an external reference (PLAN|WALLS) and in 40 characters
 many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
 """
 
@@ -37,6 +40,31 @@ def with_attributes(version):
 with_attributes("R2000").saveas(folder / "attributes.dxf")
 with_attributes("R12").saveas(folder / "attributes_r12.dxf")
 with_attributes("R12").saveas(folder / "attributes_r12_bin.dxf", fmt="bin")
+
+doc = ezdxf.new("R2018")
+doc.blocks.new("NOTE").add_attdef("NOTE", (0, 0))
+insert = doc.modelspace().add_blockref("NOTE", (5, 5))
+paragraph = ezdxf.new("R2018").modelspace().add_mtext("first\\Psecond", dxfattribs={"insert": (5, 5)})
+insert.add_attrib("NOTE", "", (5, 5)).embed_mtext(paragraph)
+doc.saveas(folder / "attributes_multiline.dxf")
+
+# ezdxf numbers an insert's end marker before its attributes; other writers number it
+# between them, as here, where the first attribute and the end marker trade handles.
+doc = ezdxf.new("R2000")
+block = doc.blocks.new("PAIR")
+block.add_attdef("A", (0, 0))
+block.add_attdef("B", (0, 2))
+insert = doc.modelspace().add_blockref("PAIR", (10, 10))
+first = insert.add_attrib("A", "A", (10, 10))
+insert.add_attrib("B", "B", (10, 12))
+doc.saveas(folder / "attributes_apart.dxf")
+text = (folder / "attributes_apart.dxf").read_text(encoding="utf-8")
+marker = f"SEQEND\n  5\n{insert.seqend.dxf.handle}\n"
+attribute = f"ATTRIB\n  5\n{first.dxf.handle}\n"
+assert marker in text and attribute in text
+text = text.replace(marker, "@MARKER@").replace(attribute, marker.replace("SEQEND", "ATTRIB"))
+text = text.replace("@MARKER@", attribute.replace("ATTRIB", "SEQEND"))
+(folder / "attributes_apart.dxf").write_text(text, encoding="utf-8")
 
 doc = ezdxf.new("R2000")
 model = doc.modelspace()
@@ -88,4 +116,19 @@ doc.layers.new("PLAN|WALLS", dxfattribs={"flags": 16})  # brought in by a refere
 model = doc.modelspace()
 model.add_line((0, 0), (1, 1), dxfattribs={"layer": "墙体"})
 model.add_line((0, 0), (1, 2), dxfattribs={"layer": "PLAN|WALLS"})
+doc.layers.add("A_LAYER_WHOSE_NAME_HAS_FORTY_CHARACTERS_")  # more than releases before 2000 hold
+model.add_line((0, 0), (1, 3), dxfattribs={"layer": "A_LAYER_WHOSE_NAME_HAS_FORTY_CHARACTERS_"})
 doc.saveas(folder / "names.dxf")
+
+# An entity of another program, with no class that would name it.
+doc = ezdxf.new("R2018")
+model = doc.modelspace()
+model.add_line((0, 0), (1, 1))
+doc.saveas(folder / "unknown.dxf")
+text = (folder / "unknown.dxf").read_text(encoding="utf-8")
+widget = "\n".join(
+    ["  0", "ACME_WIDGET", "  5", "FFF1", "330", model.block_record_handle, "100", "AcDbEntity", "  8", "0",
+     "100", "AcmeWidget", " 10", "1.0", " 20", "2.0", " 30", "0.0"]
+)
+end = text.index("  0\nENDSEC", text.index("ENTITIES"))
+(folder / "unknown.dxf").write_text(text[:end] + widget + "\n" + text[end:], encoding="utf-8")
