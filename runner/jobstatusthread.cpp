@@ -443,19 +443,21 @@ void JobStatusThread::deliverOutbox()
         delivery();
 }
 
-bool JobStatusThread::waitForWork()
+JobStatusThread::LoopTurn JobStatusThread::waitForWork()
 {
     std::unique_lock lock(mutex);
     // An idle row holds no thread: the loop leaves, and the next job starts it again. The
-    // hand-off block is kept for the whole run.
+    // hand-off block is kept for the whole run. Once it has said so, the leaving loop touches
+    // nothing of this object: its owner may be deleting it.
     if (mode != static_cast<int>(PollMode::HandOff) && active == 0) {
+        --loopCount;
         loopRunning = false;
         loopLeaving = true;
         wake.notify_all();
-        return false;
+        return LoopTurn::Idle;
     }
     wake.wait(lock, [this] { return stopRequested || active != 0; });
-    return !stopRequested;
+    return stopRequested ? LoopTurn::Stop : LoopTurn::Work;
 }
 
 void JobStatusThread::run()
@@ -471,17 +473,15 @@ void JobStatusThread::run()
         loopRunning = true;
         loopLeaving = false;
     }
-    // Only the hand-off loop holds the block, and it never goes idle: a loop that went idle
-    // touches no member once it has said so, since its owner may then be deleting it.
-    const bool handOff = currentMode() == static_cast<int>(PollMode::HandOff);
-    if (handOff)
+    if (currentMode() == static_cast<int>(PollMode::HandOff))
         openHandOffBlock();
     ++loopCount;
     int lastStatus = 20;
     QString lastText;
     quint64 seenGeneration = 0;
 
-    while (waitForWork()) {
+    LoopTurn turn;
+    while ((turn = waitForWork()) == LoopTurn::Work) {
         Snapshot job;
         int request = 0;
         QString appDir;
@@ -535,15 +535,14 @@ void JobStatusThread::run()
         wake.wait_for(lock, kPollInterval, [this] { return stopRequested || wakeRequested; });
         wakeRequested = false;
     }
+    if (turn == LoopTurn::Idle)
+        return; // said so already, and may have been claimed again
     // Later second instances find no block and know that nobody takes their jobs.
-    if (handOff || currentMode() == static_cast<int>(PollMode::HandOff)) {
-        sharedMemory.removeName();
-        sharedMemory.close();
-    }
+    sharedMemory.removeName();
+    sharedMemory.close();
     --loopCount;
     std::lock_guard lock(mutex);
-    if (!loopLeaving) // an idle loop has said so already, and may have been claimed again
-        loopRunning = false;
+    loopRunning = false;
     wake.notify_all(); // under the lock: the owner may delete this object once it is released
 }
 

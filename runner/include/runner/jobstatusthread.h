@@ -113,8 +113,14 @@ private:
     void reportDecision(quint64 generation, int mode, bool success);
     void sendTask(int mode, runner::TaskResult result);
 
-    // False when the loop is to leave: stopped, or idle with nothing that needs it.
-    bool waitForWork();
+    // Whether the loop goes on, or leaves: idle with nothing that needs it, or stopped.
+    enum class LoopTurn
+    {
+        Work,
+        Idle,
+        Stop
+    };
+    LoopTurn waitForWork();
     void ensureLoop();
     void pollConverter(Snapshot& job, int& lastStatus, QString& lastText);
     void readDataFile(const QString& path);
