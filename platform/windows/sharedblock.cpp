@@ -6,6 +6,7 @@
 #include "platform/sharedblock.h"
 
 #include "platform/engineslot.h"
+#include "platform/guid.h"
 #include "win.h"
 
 #include <cstring>
@@ -111,9 +112,18 @@ void SharedBlock::unlock()
 
 void SharedBlock::removeName()
 {
-    // The file goes once the last process that has it open closes it.
-    if (m_created && m_handle != -1)
-        ::DeleteFileW(win::widen(m_path).c_str());
+    if (!m_created || m_handle == -1)
+        return;
+    // A deleted file that others still hold open keeps its name until the last of them
+    // closes it, and some systems let a later opener find it there. Renamed first, it is
+    // gone from the name at once; the file itself goes with its last handle.
+    const std::wstring current = win::widen(m_path);
+    const std::wstring gone =
+        current + L"." + win::widen(guid::toString(guid::create())) + L".gone";
+    if (::MoveFileExW(current.c_str(), gone.c_str(), MOVEFILE_REPLACE_EXISTING))
+        ::DeleteFileW(gone.c_str());
+    else
+        ::DeleteFileW(current.c_str());
 }
 
 void SharedBlock::removeStale(const std::string& name)
