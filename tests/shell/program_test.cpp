@@ -156,9 +156,10 @@ TEST(FirstInstance, AKilledInstanceDoesNotBlockTheNextStart)
     // start that happens to get the dead owner's id must not take the lock for a live one.
     for (const bool sameProcessId : {false, true}) {
         SCOPED_TRACE(sameProcessId ? "same process id" : "new process id");
-        if (sameProcessId && QProcess::execute(QStringLiteral("unshare"),
-                                               {QStringLiteral("--pid"), QStringLiteral("--fork"),
-                                                QStringLiteral("true")}) != 0) {
+        if (sameProcessId &&
+            QProcess::execute(QStringLiteral("unshare"),
+                              {QStringLiteral("--pid"), QStringLiteral("--fork"),
+                               QStringLiteral("--mount-proc"), QStringLiteral("true")}) != 0) {
             std::cout << "no process namespaces here: the same-id case is left out\n";
             continue;
         }
