@@ -4,6 +4,7 @@
 #include "jobs/filelistwindow.h"
 
 #include "context/language.h"
+#include "languages_param.h"
 #include "scratch/scratchfolder.h"
 
 #include <QHeaderView>
@@ -50,18 +51,7 @@ TEST_P(FileListHeader, EveryCaptionFitsItsColumn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FileListHeader,
-                         ::testing::Values(Language::Chinese, Language::English,
-                                           Language::Japanese),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case Language::English:
-                                 return "English";
-                             case Language::Japanese:
-                                 return "Japanese";
-                             default:
-                                 return "Chinese";
-                             }
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, FileListHeader, translations_test::allLanguages(),
+                         translations_test::languageName);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "jobs/layershow.h"
 #include "jobs/pageshow.h"
 #include "jobs/progresswindow.h"
+#include "languages_param.h"
 #include "login_chooser.h"
 #include "resources/artwork.h"
 #include "scratch/scratchfolder.h"
@@ -194,18 +195,7 @@ TEST_P(WindowTexts, ThePreviewThatCannotOpenItsDrawing)
     look(preview, "preview failure");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WindowTexts,
-                         ::testing::Values(Language::Chinese, Language::English,
-                                           Language::Japanese),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case Language::English:
-                                 return "English";
-                             case Language::Japanese:
-                                 return "Japanese";
-                             default:
-                                 return "Chinese";
-                             }
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, WindowTexts, translations_test::allLanguages(),
+                         translations_test::languageName);
 
 } // namespace
