@@ -12,7 +12,8 @@ namespace translations_test {
 
 inline auto allLanguages()
 {
-    return ::testing::Values(plotwise::Language::Chinese, plotwise::Language::English, plotwise::Language::Japanese);
+    return ::testing::Values(plotwise::Language::Chinese, plotwise::Language::English,
+                             plotwise::Language::Japanese);
 }
 
 inline std::string languageName(const ::testing::TestParamInfo<plotwise::Language>& info)
