@@ -6,6 +6,12 @@ from dataclasses import dataclass, field
 
 import converter
 
+# The PDF converter's pages carry its name as their creator, and the page of a drawing
+# that holds no entity carries this title: such a blank page is the drawing, and those
+# who read the PDF on (into images or a traced drawing) pass it on as blank.
+PDF_CREATOR = "Plotwise"
+EMPTY_DRAWING_TITLE = "Empty drawing"
+
 
 @dataclass
 class Shape:
@@ -62,6 +68,16 @@ def trace_pages(pdf):
     if not pages:
         converter.fail(f"{pdf} has no pages")
     return pages
+
+
+def of_empty_drawing(pdf):
+    """Whether the PDF is the blank page that the PDF converter makes of a drawing that
+    holds no entity."""
+    completed = converter.run_engine(
+        ["mutool", "run", converter.ENGINES / "pathtrace.js", pdf, "info"], "reading the PDF", stdout=-1
+    )
+    info = dict(line.partition(" ")[::2] for line in completed.stdout.decode("utf-8", "replace").splitlines())
+    return info.get("creator") == PDF_CREATOR and info.get("title") == EMPTY_DRAWING_TITLE
 
 
 def text_as_outlines(pdf, outlined):
