@@ -123,7 +123,11 @@ def write_pdf(doc, look, size, target, only_model=False, text_as_outlines=False)
         elif number > 0:
             writer.newPage()
         page = QtCore.QRectF(0, 0, writer.width(), writer.height())
-        painter.fillRect(page, QtGui.QColor(look.background))
+        # A page is white paper; another background is painted, once. Nothing else paints
+        # it: a tracer of the page would take each painted background for lines.
+        if look.background != drawing.WHITE:
+            painter.fillRect(page, QtGui.QColor(look.background))
+        scene.setBackgroundBrush(QtGui.QBrush())
         margin = 0.02 * min(page.width(), page.height())
         area = page.adjusted(margin, margin, -margin, -margin)
         scale = min(area.width() / source.width(), area.height() / source.height())

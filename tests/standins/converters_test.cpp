@@ -573,6 +573,18 @@ TEST_F(ConvertersTest, PdfBackToADrawingOfTheChosenRelease)
     EXPECT_EQ(readFile(path("plan.dwg")).left(6), "AC1018");
 }
 
+TEST_F(ConvertersTest, ATracedPageHoldsTheDrawingAndNotItsBackground)
+{
+    // The white page and the drawing's background were painted, and traced as two frames.
+    writeFile(path("line.dxf"), dxfOf("AC1015", kLine));
+    ASSERT_EQ(run(toolPath("sheetpress.exe"), {path("line.dxf"), path("line.pdf")}).exitCode, 0);
+    const Outcome traced = run(toolPath("tracewright.exe"), {path("line.pdf"), path("line.dxf")});
+    ASSERT_EQ(traced.exitCode, 0) << traced.standardError.data();
+    const auto entities = dxfEntities(readFile(path("line.dxf")));
+    ASSERT_EQ(entities.size(), 1);
+    EXPECT_EQ(entities[0].type, "LINE");
+}
+
 TEST_F(ConvertersTest, DwfCarriesGeometryAndColours)
 {
     const Outcome written =
