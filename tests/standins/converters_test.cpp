@@ -557,6 +557,16 @@ TEST_F(ConvertersTest, APageWhoseOnlyShapeSpansItIsNoBlankPage)
     const Outcome traced =
         run(toolPath("tracewright.exe"), {path("triangle.pdf"), path("triangle.dxf")});
     EXPECT_EQ(traced.exitCode, 0) << traced.standardError.data();
+
+    // A drawing of one slanted solid fills its page but for the margin: no background.
+    writeFile(path("solid.dxf"),
+              dxfOf("AC1015", "0\nSOLID\n100\nAcDbEntity\n8\n0\n100\nAcDbTrace\n10\n0\n20\n0\n"
+                              "30\n0\n11\n100\n21\n10\n31\n0\n12\n10\n22\n100\n32\n0\n13\n"
+                              "100\n23\n100\n33\n0\n"));
+    ASSERT_EQ(run(toolPath("sheetpress.exe"), {path("solid.dxf"), path("solid.pdf")}).exitCode, 0);
+    const Outcome solid = run(toolPath("mudraw.exe"), {"-a", path("solid.state"), "-o",
+                                                       path("pages/%d.png"), path("solid.pdf")});
+    EXPECT_EQ(solid.exitCode, kRendered) << solid.standardError.data();
 }
 
 TEST_F(ConvertersTest, PdfBackToADrawingOfTheChosenRelease)
