@@ -23,6 +23,8 @@ with contextlib.redirect_stdout(io.StringIO()):  # the add-on announces its Qt b
     from ezdxf.addons.drawing import Frontend, RenderContext  # noqa: E402
     from ezdxf.addons.drawing import pyqt  # noqa: E402,F401
     from ezdxf.entities import DXFTagStorage  # noqa: E402
+    from ezdxf.addons.drawing.frontend import is_spatial_text  # noqa: E402
+    from ezdxf.math import Vec3  # noqa: E402
     from ezdxf.proxygraphic import ProxyGraphic, ProxyGraphicError  # noqa: E402
 
 
@@ -292,6 +294,74 @@ def qt_backend(scene, look, text_as_outlines=False):
 
     return Backend(scene)
 
+# A vertical text style stacks the characters of a line from top to bottom, each
+# centred on the line, one font height and its descent (a third of it) below the last;
+# the lines of a paragraph stand as columns from right to left, as far apart as its
+# lines would be.
+_VERTICAL = 4  # the flag of a text style that writes vertically
+_STACKED = 4 / 3
+_MTEXT_TOP_TO_BOTTOM = 3
+
+
+def _vertical_style(entity):
+    doc = entity.doc
+    style = doc.styles.get(entity.dxf.get("style", "Standard")) if doc is not None else None
+    return style is not None and bool(style.dxf.get("flags", 0) & _VERTICAL)
+
+
+def is_vertical(entity):
+    """Whether a TEXT, ATTRIB, ATTDEF or MTEXT is written from top to bottom."""
+    if entity.dxftype() == "MTEXT" and entity.dxf.get("flow_direction", 1) == _MTEXT_TOP_TO_BOTTOM:
+        return True
+    return _vertical_style(entity)
+
+
+def vertical_text_chunks(entity, out, font):
+    """The characters of a vertical text, each as a chunk of text to draw, as the
+    engine's own layout yields them for horizontal lines: (character, transform, cap
+    height), the character's left end of its baseline at the transform's origin."""
+    from ezdxf.addons.drawing import text as layout
+    from ezdxf.addons.drawing.text import HAlignment, VAlignment
+    from ezdxf.enums import TextEntityAlignment
+    from ezdxf.math import Matrix44
+
+    cap = layout._get_cap_height(entity)
+    if entity.dxftype() == "MTEXT":
+        columns = entity.plain_text(split=True)
+        apart = layout._get_line_spacing(entity, cap)
+        width_factor = 1.0
+    else:
+        columns = [entity.plain_text()]
+        apart = 0.0
+        width_factor = entity.dxf.get("width", 1.0) or 1.0
+    step = cap * _STACKED
+    height = cap + max(0, max((len(column) for column in columns), default=0) - 1) * step
+    left = -(len(columns) - 1) * apart - cap / 2
+    halign, valign = layout._get_alignment(entity)
+    if entity.dxftype() == "MTEXT":
+        # The paragraph's box, from its right column's middle, placed by its attachment.
+        anchor_x = {HAlignment.LEFT: left, HAlignment.CENTER: (left + cap / 2) / 2,
+                    HAlignment.RIGHT: cap / 2}[halign]
+        anchor_y = {VAlignment.TOP: 0.0, VAlignment.BOTTOM: -height}.get(valign, -height / 2)
+    else:
+        # A line's start is the top of its column, its centre the middle, its end the foot.
+        anchor_x = 0.0
+        anchor_y = {HAlignment.LEFT: 0.0, HAlignment.CENTER: -height / 2, HAlignment.RIGHT: -height}[halign]
+        if entity.get_align_enum() in (TextEntityAlignment.FIT, TextEntityAlignment.ALIGNED):
+            anchor_y = -height / 2
+    whole = (Matrix44.translate(-anchor_x, -anchor_y, 0) @ layout._get_rotation(entity)
+             @ Matrix44.translate(*layout._get_wcs_insert(entity).xyz))
+    for index, column in enumerate(columns):
+        x = -index * apart
+        for row, character in enumerate(column):
+            if character.isspace():
+                continue
+            width = out.get_text_line_width(character, cap, font=font) * width_factor
+            place = Matrix44.translate(x - width / 2, -cap - row * step, 0)
+            if width_factor != 1.0:
+                place = Matrix44.scale(width_factor, 1, 1) @ place
+            yield character, place @ whole, cap
+
 
 
 class _Frontend(Frontend):
@@ -314,6 +384,22 @@ class _Frontend(Frontend):
         if draw_picture is None or picture is None:
             return
         draw_picture(picture, entity.dxf.insert, entity.dxf.u_pixel, entity.dxf.v_pixel)
+
+    def draw_text_entity_2d(self, entity, properties):
+        if not is_vertical(entity):
+            super().draw_text_entity_2d(entity, properties)
+            return
+        for character, transform, cap_height in vertical_text_chunks(entity, self.out, properties.font):
+            self._designer.draw_text(character, transform, properties, cap_height)
+
+    def draw_mtext_entity(self, entity, properties):
+        if not is_vertical(entity) or is_spatial_text(Vec3(entity.dxf.extrusion)):
+            super().draw_mtext_entity(entity, properties)
+            return
+        # Inline formatting of a vertical paragraph is dropped: its characters keep
+        # the paragraph's own font, height and colour.
+        for character, transform, cap_height in vertical_text_chunks(entity, self.out, properties.font):
+            self._designer.draw_text(character, transform, properties, cap_height)
 
     def draw_hatch_pattern(self, polygon, paths, properties):
         # Pattern lines are hairlines: at the entity's own weight a dense pattern on a

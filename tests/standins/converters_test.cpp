@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -146,6 +147,30 @@ bool engineMadeDrawing(const QString& path, const QString& script)
                             "msp = doc.modelspace()\n" +
                             script + "\ndoc.saveas(sys.argv[1])\n";
     return run("/usr/bin/python3", {"-c", program, path}).exitCode == 0;
+}
+
+// The words of a PDF's first page with their boxes in points from the top left, as an
+// independent reader finds them.
+struct Word
+{
+    QString text;
+    double left, top, right, bottom;
+    double middleX() const { return (left + right) / 2; }
+};
+
+QList<Word> pageWords(const QString& pdf)
+{
+    const QString xml = QString::fromUtf8(
+        run("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"}).standardOutput);
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<Word> words;
+    for (auto found = word.globalMatch(xml); found.hasNext();) {
+        const auto match = found.next();
+        words.append({match.captured(5), match.captured(1).toDouble(), match.captured(2).toDouble(),
+                      match.captured(3).toDouble(), match.captured(4).toDouble()});
+    }
+    return words;
 }
 
 class ConvertersTest : public ::testing::Test
@@ -767,6 +792,41 @@ TEST_F(ConvertersTest, TextIsSearchableInOneInkUnderMonoAndEscapesAreCharacters)
                   .exitCode,
               kRendered);
     EXPECT_GT(readFile(path("wmf/1.wmf")).size(), 4000) << "more than a handful of records";
+}
+
+TEST_F(ConvertersTest, VerticalTextStandsInColumnsAndHorizontalTextStaysALine)
+{
+    // A line in a vertical style stacks its characters downwards; a paragraph's lines
+    // stand as columns from right to left. Both were drawn as horizontal lines.
+    ASSERT_TRUE(engineMadeDrawing(
+        path("vertical.dxf"),
+        "doc.styles.new('TATE', dxfattribs={'font': 'txt', 'flags': 4})\n"
+        "msp.add_text('ABC', dxfattribs={'style': 'TATE', 'height': 10, 'insert': (0, 0)})\n"
+        "msp.add_text('FLAT', dxfattribs={'height': 10, 'insert': (40, 0)})\n"
+        "msp.add_mtext('XY\\\\PUV', dxfattribs={'style': 'TATE', 'char_height': 10,\n"
+        "                                      'insert': (120, 0)})"));
+    const Outcome drawn = run(toolPath("sheetpress.exe"),
+                              {path("vertical.dxf"), path("vertical.pdf"), "--paper", "400,300"});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.standardError.data();
+    QMap<QString, Word> at;
+    for (const Word& word : pageWords(path("vertical.pdf"))) {
+        at.insert(word.text, word);
+    }
+    ASSERT_TRUE(at.contains("FLAT")) << "horizontal text stays one word";
+    for (const char* character : {"A", "B", "C", "X", "Y", "U", "V"}) {
+        ASSERT_TRUE(at.contains(character)) << character << " stands alone";
+    }
+    const auto column = [&at](const QString& upper, const QString& lower) {
+        SCOPED_TRACE((upper + " above " + lower).toStdString());
+        EXPECT_NEAR(at[upper].middleX(), at[lower].middleX(), 3);
+        EXPECT_LT(at[upper].bottom, at[lower].bottom);
+    };
+    column("A", "B");
+    column("B", "C");
+    column("X", "Y");
+    column("U", "V");
+    EXPECT_GT(at["X"].left, at["U"].right) << "the first line is the right column";
+    EXPECT_NEAR(at["X"].top, at["U"].top, 1);
 }
 
 TEST_F(ConvertersTest, SolidsOfFlatFacesAreDrawnAndHatchPatternsStayOpen)
