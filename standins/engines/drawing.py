@@ -252,10 +252,11 @@ def qt_backend(scene, look, text_as_outlines=False):
         def _get_color(self, color):
             return super()._get_color(look.color(color))
 
-        def draw_picture(self, path, insert, u_pixel, v_pixel):
-            """A raster image: its picture with the top-left pixel at the far end of the
-            image's v side, as the drawing places it."""
-            image = QtGui.QImage(str(path))
+        def draw_picture(self, picture, insert, u_pixel, v_pixel, clip=None):
+            """A raster image, from its file or as a QImage: its picture with the top-left
+            pixel at the far end of the image's v side, as the drawing places it. `clip`,
+            points of the drawing, is the outline outside which nothing of it shows."""
+            image = picture if isinstance(picture, QtGui.QImage) else QtGui.QImage(str(picture))
             if image.isNull():
                 return
             if look.color_policy != "as_is":
@@ -266,6 +267,15 @@ def qt_backend(scene, look, text_as_outlines=False):
             item.setTransform(QtGui.QTransform(
                 u_pixel.x, u_pixel.y, -v_pixel.x, -v_pixel.y,
                 insert.x + v_pixel.x * height, insert.y + v_pixel.y * height))
+            if clip:
+                outline = QtGui.QPainterPath()
+                outline.addPolygon(QtGui.QPolygonF([QtCore.QPointF(point.x, point.y) for point in clip]))
+                outline.closeSubpath()
+                frame = QtWidgets.QGraphicsPathItem(outline)
+                frame.setPen(QtGui.QPen(QtCore.Qt.NoPen))
+                frame.setFlag(QtWidgets.QGraphicsItem.ItemClipsChildrenToShape)
+                item.setParentItem(frame)
+                item = frame
             self._add_item(item)
 
         def draw_text(self, text, transform, properties, cap_height):
@@ -293,6 +303,78 @@ def qt_backend(scene, look, text_as_outlines=False):
             self._add_item(item)
 
     return Backend(scene)
+
+# The finest and coarsest resolutions of an underlay's page, and its largest side in
+# pixels: a sheet of A0 at the finest would take hundreds of megabytes.
+_UNDERLAY_DPI = (36, 150)
+_UNDERLAY_MOST_PIXELS = 4000
+_MEDIA_BOX = re.compile(r'<MediaBox l="([-\d.]+)" b="([-\d.]+)" r="([-\d.]+)" t="([-\d.]+)"')
+
+
+def underlay_page(document, page, monochrome=False):
+    """A page of a PDF underlay's file as (QImage, width and height in inches); None when
+    the file has no such page or cannot be rendered. Pages are named by their number."""
+    import tempfile
+
+    from PyQt5 import QtGui
+
+    number = str(page).strip()
+    if not re.fullmatch(r"[1-9][0-9]{0,5}", number):
+        number = "1"
+    try:
+        listed = converter.run_engine(["mutool", "pages", document, number], "reading a PDF underlay", stdout=-1)
+    except converter.ConversionError:
+        return None
+    box = _MEDIA_BOX.search(listed.stdout.decode("utf-8", "replace"))
+    if box is None:
+        return None
+    left, bottom, right, top = (float(value) for value in box.groups())
+    inches = (abs(right - left) / 72, abs(top - bottom) / 72)
+    if min(inches) <= 0:
+        return None
+    dpi = max(_UNDERLAY_DPI[0], min(_UNDERLAY_DPI[1], _UNDERLAY_MOST_PIXELS / max(inches)))
+    with tempfile.TemporaryDirectory() as folder:
+        target = Path(folder) / "page.png"
+        try:
+            converter.run_engine(["mutool", "draw", "-q", "-r", f"{dpi:.2f}", *(["-c", "gray"] if monochrome else []),
+                                  "-o", target, document, number], "rendering a PDF underlay")
+        except converter.ConversionError:
+            return None
+        image = QtGui.QImage(str(target))
+    return (image, inches) if not image.isNull() else None
+
+
+def underlay_placement(entity, page):
+    """The arguments of a backend's draw_picture for an underlay's page: its lower-left
+    corner at the insertion point, one inch of the page as long as an inch in the
+    drawing's units (an inch for a drawing without units), scaled and turned as the
+    underlay says, and clipped to its boundary, given in the page's own units."""
+    import math
+
+    from ezdxf import units
+    from ezdxf.math import Vec2
+
+    image, (width, height) = page
+    drawing_units = entity.doc.units if entity.doc is not None else 0
+    try:
+        per_inch = units.conversion_factor(units.InsertUnits.Inches, drawing_units) if drawing_units else 1.0
+    except (TypeError, ValueError, LookupError):  # units that no length is given in
+        per_inch = 1.0
+    scale_x, scale_y, _ = entity.scaling
+    turn = math.radians(entity.dxf.get("rotation", 0.0))
+    along, across = Vec2(math.cos(turn), math.sin(turn)), Vec2(-math.sin(turn), math.cos(turn))
+    insert = Vec2(entity.dxf.insert)
+    u_pixel = along * (width * per_inch * scale_x / image.width())
+    v_pixel = across * (height * per_inch * scale_y / image.height())
+    clip = None
+    if entity.clipping and len(entity.boundary_path) >= 2:
+        corners = [Vec2(vertex) for vertex in entity.boundary_path]
+        if len(corners) == 2:  # two opposite corners of a rectangle
+            (x0, y0), (x1, y1) = corners
+            corners = [Vec2(x0, y0), Vec2(x1, y0), Vec2(x1, y1), Vec2(x0, y1)]
+        clip = [insert + along * (corner.x * scale_x) + across * (corner.y * scale_y) for corner in corners]
+    return image, insert, u_pixel, v_pixel, clip
+
 
 # A vertical text style stacks the characters of a line from top to bottom, each
 # centred on the line, one font height and its descent (a third of it) below the last;
@@ -375,6 +457,7 @@ class _Frontend(Frontend):
         for kind in ("3DSOLID", "BODY", "REGION"):
             self._dispatch[kind] = self._draw_acis_entity
         self._dispatch["IMAGE"] = self._draw_image_entity
+        self._dispatch["PDFUNDERLAY"] = self._draw_pdf_underlay
 
     def _draw_image_entity(self, entity, properties):
         draw_picture = getattr(self.out, "draw_picture", None)
@@ -384,6 +467,19 @@ class _Frontend(Frontend):
         if draw_picture is None or picture is None:
             return
         draw_picture(picture, entity.dxf.insert, entity.dxf.u_pixel, entity.dxf.v_pixel)
+
+    def _draw_pdf_underlay(self, entity, properties):
+        draw_picture = getattr(self.out, "draw_picture", None)
+        if draw_picture is None or not entity.on:
+            return
+        definition = entity.get_underlay_def()
+        document = referenced_file(entity, definition)
+        if document is None:
+            return  # named among what is left out, as an image without its picture is
+        page = underlay_page(document, definition.dxf.get("name", "1"), entity.monochrome)
+        if page is None:
+            raise ValueError("an unreadable PDF underlay")
+        draw_picture(*underlay_placement(entity, page))
 
     def draw_text_entity_2d(self, entity, properties):
         if not is_vertical(entity):

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QPointF>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -910,7 +911,7 @@ TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
     EXPECT_EQ(ascii(partly.standardError).trimmed().toStdString(),
               "sheetpress: left out 1 raster image, which refers to a file that is not there");
 
-    // An underlay is not drawn; without its file that is what the line says.
+    // Without its file, an underlay is named in the line that says why nothing is drawn.
     ASSERT_TRUE(engineMadeDrawing(
         path("underlay.dxf"), "sheet = doc.add_underlay_def('C:\\\\plans\\\\gone.pdf', fmt='pdf')\n"
                               "msp.add_underlay(sheet, insert=(0, 0))"));
@@ -920,6 +921,79 @@ TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
     EXPECT_EQ(ascii(underlay.standardError).trimmed().toStdString(),
               "sheetpress: nothing in this drawing can be drawn: its PDF underlay refers to a file "
               "that is not there");
+}
+
+TEST_F(ConvertersTest, APdfUnderlayShowsItsPageWherePlacedTurnedAndClipped)
+{
+    // A page two inches wide, red on the left and blue on the right, beside a drawing in
+    // inches that names it by a folder of another machine. Underlays were never drawn.
+    writeFile(path("sheet.pdf"), "%PDF-1.4\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n"
+                                 "2 0 obj <</Type/Pages/Kids[3 0 R]/Count 1>> endobj\n"
+                                 "3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 144 72]"
+                                 "/Contents 4 0 R>> endobj\n4 0 obj <</Length 49>> stream\n"
+                                 "1 0 0 rg 0 0 72 72 re f 0 0 1 rg 72 0 72 72 re f\n"
+                                 "endstream endobj\ntrailer <</Root 1 0 R>>\n%%EOF\n");
+    struct Case
+    {
+        const char* name;
+        int rotation;
+        bool clipped;   // to the page's left inch
+        int redToBlueX; // where the blue half lies from the red one, across and up;
+        int redToBlueY; // 0: there is no blue
+    };
+    const QList<Case> cases{
+        {"placed", 0, false, 1, 0},
+        {"turned", 90, false, 0, 1},
+        {"clipped", 0, true, 0, 0},
+    };
+    const auto red = [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; };
+    const auto blue = [](int r, int g, int b) { return b > 180 && r < 80 && g < 80; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dxf = path(QString(c.name) + ".dxf");
+        ASSERT_TRUE(engineMadeDrawing(
+            dxf,
+            QString("doc.units = 1\n"
+                    "sheet = doc.add_underlay_def('C:\\\\plans\\\\sheet.pdf', fmt='pdf')\n"
+                    "underlay = msp.add_underlay(sheet, insert=(0, 0), scale=10, rotation=%1)\n"
+                    "underlay.boundary_path = [(0, 0), (1, 1)]\n"
+                    "underlay.dxf.flags = %2  # the boundary turned clipping on\n"
+                    "msp.add_line((-30, -30), (-29, -29))")
+                .arg(c.rotation)
+                .arg(c.clipped ? 3 : 2)));
+        const QString pdf = path(QString(c.name) + ".pdf");
+        const Outcome drawn = run(toolPath("sheetpress.exe"), {dxf, pdf, "--paper", "300,300"});
+        ASSERT_EQ(drawn.exitCode, 0) << drawn.standardError.data();
+        EXPECT_TRUE(drawn.standardError.isEmpty()) << drawn.standardError.data();
+        const Picture page = renderPage(pdf, 1, scratch.path());
+        ASSERT_GT(page.width, 0);
+        // The middle of each colour's pixels, in pixels from the bottom left.
+        const auto middle = [&page](const std::function<bool(int, int, int)>& wanted) {
+            double x = 0, y = 0;
+            int found = 0;
+            for (int at = 0; at + 2 < page.rgb.size(); at += 3) {
+                if (wanted(static_cast<unsigned char>(page.rgb[at]),
+                           static_cast<unsigned char>(page.rgb[at + 1]),
+                           static_cast<unsigned char>(page.rgb[at + 2]))) {
+                    x += (at / 3) % page.width;
+                    y += page.height - (at / 3) / page.width;
+                    ++found;
+                }
+            }
+            return found > 0 ? QPointF(x / found, y / found) : QPointF(-1, -1);
+        };
+        EXPECT_GT(page.count(red), 100);
+        if (c.redToBlueX == 0 && c.redToBlueY == 0) {
+            EXPECT_EQ(page.count(blue), 0) << "the clipped half stays hidden";
+            continue;
+        }
+        const QPointF apart = middle(blue) - middle(red);
+        EXPECT_GT(page.count(blue), 100);
+        EXPECT_GT(apart.x() * c.redToBlueX + apart.y() * c.redToBlueY, 10)
+            << apart.x() << "," << apart.y();
+        EXPECT_LT(std::abs(apart.x() * c.redToBlueY) + std::abs(apart.y() * c.redToBlueX), 3)
+            << apart.x() << "," << apart.y();
+    }
 }
 
 TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
