@@ -289,6 +289,9 @@ def qt_backend(scene, look, text_as_outlines=False):
             # given in points would not; the ratio of the outlines makes up for rounding.
             sized = QtGui.QFont(font)
             sized.setPixelSize(max(1, QtGui.QFontInfo(font).pixelSize()))
+            # Characters as written: a ligature would put one character of its own (ﬁ)
+            # where the drawing has two, and searching the page would miss the word.
+            sized.setStyleStrategy(QtGui.QFont.PreferNoShaping)
             own = QtGui.QPainterPath()
             own.addText(0, 0, sized, text)
             own_bounds = own.boundingRect()

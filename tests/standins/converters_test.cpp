@@ -830,6 +830,43 @@ TEST_F(ConvertersTest, VerticalTextStandsInColumnsAndHorizontalTextStaysALine)
     EXPECT_NEAR(at["X"].top, at["U"].top, 1);
 }
 
+TEST_F(ConvertersTest, AttributesStandOnThePageWhereTheDrawingPlacesThem)
+{
+    // Three inserts, scaled, whose attributes stand 100 apart across and 50 up; straight
+    // and through a DWG, where the insertion was once applied to attributes twice.
+    ASSERT_TRUE(engineMadeDrawing(
+        path("tags.dxf"),
+        "block = doc.blocks.new('TAG')\n"
+        "block.add_circle((0, 0), 1)\n"
+        "block.add_attdef('NAME', (1, 1), dxfattribs={'height': 2})\n"
+        "for name, x, y in (('first', 0, 0), ('second', 100, 0), ('third', 0, 50)):\n"
+        "    insert = msp.add_blockref('TAG', (x + 40, y + 30),\n"
+        "                              dxfattribs={'xscale': 2, 'yscale': 2})\n"
+        "    insert.add_attrib('NAME', name, (x + 42, y + 32), "
+        "dxfattribs={'height': 4})"));
+    ASSERT_EQ(run(toolPath("verwright.exe"),
+                  {path("tags.dxf"), path("tags.dwg"), "ACAD2018", "dwg", path("state.ini")})
+                  .exitCode,
+              0);
+    for (const QString& source : {QString("tags.dxf"), QString("tags.dwg")}) {
+        SCOPED_TRACE(source.toStdString());
+        const Outcome drawn = run(toolPath("sheetpress.exe"), {path(source), path("tags.pdf")});
+        ASSERT_EQ(drawn.exitCode, 0) << drawn.standardError.data();
+        QMap<QString, Word> at;
+        for (const Word& word : pageWords(path("tags.pdf"))) {
+            at.insert(word.text, word);
+        }
+        ASSERT_TRUE(at.contains("first") && at.contains("second") && at.contains("third"));
+        const double across = at["second"].left - at["first"].left;
+        const double up = at["first"].bottom - at["third"].bottom; // pages count downwards
+        EXPECT_GT(across, 0);
+        EXPECT_NEAR(at["second"].bottom, at["first"].bottom, 0.02 * across);
+        EXPECT_NEAR(at["third"].left, at["first"].left, 0.02 * across);
+        EXPECT_NEAR(up / across, 0.5, 0.02);
+        QFile::remove(path("tags.pdf"));
+    }
+}
+
 TEST_F(ConvertersTest, SolidsOfFlatFacesAreDrawnAndHatchPatternsStayOpen)
 {
     ASSERT_TRUE(engineMadeDrawing(path("solid.dxf"),
