@@ -385,20 +385,15 @@ def underlay_placement(entity, page):
 # lines would be.
 _VERTICAL = 4  # the flag of a text style that writes vertically
 _STACKED = 4 / 3
-_MTEXT_TOP_TO_BOTTOM = 3
-
-
-def _vertical_style(entity):
-    doc = entity.doc
-    style = doc.styles.get(entity.dxf.get("style", "Standard")) if doc is not None else None
-    return style is not None and bool(style.dxf.get("flags", 0) & _VERTICAL)
 
 
 def is_vertical(entity):
-    """Whether a TEXT, ATTRIB, ATTDEF or MTEXT is written from top to bottom."""
-    if entity.dxftype() == "MTEXT" and entity.dxf.get("flow_direction", 1) == _MTEXT_TOP_TO_BOTTOM:
-        return True
-    return _vertical_style(entity)
+    """Whether a TEXT, ATTRIB, ATTDEF or MTEXT is written from top to bottom: its text
+    style says so. A paragraph's own drawing direction is not heeded, as fonts that
+    cannot stand vertically ignore it."""
+    doc = entity.doc
+    style = doc.styles.get(entity.dxf.get("style", "Standard")) if doc is not None else None
+    return style is not None and bool(style.dxf.get("flags", 0) & _VERTICAL)
 
 
 def vertical_text_chunks(entity, out, font):
