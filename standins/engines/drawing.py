@@ -278,6 +278,42 @@ def qt_backend(scene, look, text_as_outlines=False):
                 item = frame
             self._add_item(item)
 
+        paths_only = text_as_outlines  # for readers of the page that see only paths
+
+        def draw_shapes(self, shapes, clip=None):
+            """Traced shapes of a page, points in the drawing: (filled, '#rrggbb', line
+            width, even-odd, [(closed, [(x, y), ...])]). Fills are cut to `clip`; of
+            strokes only the stretches between points inside it are kept."""
+            outline = None
+            if clip:
+                outline = QtGui.QPainterPath()
+                outline.addPolygon(QtGui.QPolygonF([QtCore.QPointF(point.x, point.y) for point in clip]))
+                outline.closeSubpath()
+            for filled, color, width, even_odd, polylines in shapes:
+                runs = polylines
+                if outline is not None and not filled:
+                    runs = [(False, run) for _, points in polylines for run in _inside_runs(points, outline)]
+                path = QtGui.QPainterPath()
+                path.setFillRule(QtCore.Qt.OddEvenFill if even_odd else QtCore.Qt.WindingFill)
+                for closed, points in runs:
+                    path.addPolygon(QtGui.QPolygonF([QtCore.QPointF(x, y) for x, y in points]))
+                    if closed:
+                        path.closeSubpath()
+                if outline is not None and filled:
+                    path = path.intersected(outline)
+                if path.isEmpty():
+                    continue
+                colour = self._get_color(color)
+                item = QtWidgets.QGraphicsPathItem(path)
+                if filled:
+                    item.setPen(QtGui.QPen(QtCore.Qt.NoPen))
+                    item.setBrush(QtGui.QBrush(colour))
+                else:
+                    pen = QtGui.QPen(colour, width)
+                    pen.setCosmetic(width <= 0)
+                    item.setPen(pen)
+                self._add_item(item)
+
         def draw_text(self, text, transform, properties, cap_height):
             if text_as_outlines or not text.strip():
                 super().draw_text(text, transform, properties, cap_height)
@@ -314,16 +350,20 @@ _UNDERLAY_MOST_PIXELS = 4000
 _MEDIA_BOX = re.compile(r'<MediaBox l="([-\d.]+)" b="([-\d.]+)" r="([-\d.]+)" t="([-\d.]+)"')
 
 
-def underlay_page(document, page, monochrome=False):
+def underlay_page_number(definition):
+    """The page of its file that an underlay shows, named by its number (the first when
+    it is named otherwise)."""
+    number = str(definition.dxf.get("name", "1")).strip()
+    return number if re.fullmatch(r"[1-9][0-9]{0,5}", number) else "1"
+
+
+def underlay_page(document, number, monochrome=False):
     """A page of a PDF underlay's file as (QImage, width and height in inches); None when
-    the file has no such page or cannot be rendered. Pages are named by their number."""
+    the file has no such page or cannot be rendered."""
     import tempfile
 
     from PyQt5 import QtGui
 
-    number = str(page).strip()
-    if not re.fullmatch(r"[1-9][0-9]{0,5}", number):
-        number = "1"
     try:
         listed = converter.run_engine(["mutool", "pages", document, number], "reading a PDF underlay", stdout=-1)
     except converter.ConversionError:
@@ -347,17 +387,72 @@ def underlay_page(document, page, monochrome=False):
     return (image, inches) if not image.isNull() else None
 
 
-def underlay_placement(entity, page):
-    """The arguments of a backend's draw_picture for an underlay's page: its lower-left
-    corner at the insertion point, one inch of the page as long as an inch in the
-    drawing's units (an inch for a drawing without units), scaled and turned as the
-    underlay says, and clipped to its boundary, given in the page's own units."""
+def underlay_shapes(document, number, entity):
+    """The paths of a PDF underlay's page placed in the drawing, as the backend's
+    draw_shapes takes them, its text as outlines and the white paper of the page left
+    out (pictures on the page are not paths and stay out too); None when the page
+    cannot be read."""
+    import tempfile
+
+    import vectorfiles
+    from ezdxf.math import Vec2
+
+    with tempfile.TemporaryDirectory() as folder:
+        try:  # its text too is paths then
+            pages = vectorfiles.trace_pages(vectorfiles.text_as_outlines(document, Path(folder) / "outlined.pdf"))
+        except converter.ConversionError:
+            return None
+    if int(number) > len(pages):
+        return None
+    page = pages[int(number) - 1]
+    inches = (page.width / 72, page.height / 72)
+    insert, u_point, v_point, clip = underlay_placement(entity, (page.width, page.height), inches)
+    white = (255, 255, 255)
+    shapes = []
+    for shape in page.shapes:
+        if vectorfiles.is_backdrop(shape, page, white):
+            continue
+        polylines = [(closed, [tuple(insert + u_point * x + v_point * (page.height - y)) for x, y in points])
+                     for closed, points in shape.polylines]
+        width = shape.width * Vec2(u_point).magnitude
+        color = "#%02x%02x%02x" % shape.color
+        if entity.monochrome:
+            color = _grey(color)
+        shapes.append((shape.filled, color, width, shape.even_odd, polylines))
+    return shapes, clip
+
+
+def _inside_runs(points, outline):
+    """The stretches of a polyline whose points lie inside an outline, each of two points
+    or more."""
+    from PyQt5 import QtCore
+
+    runs, run = [], []
+    for x, y in points:
+        if outline.contains(QtCore.QPointF(x, y)):
+            run.append((x, y))
+            continue
+        if len(run) >= 2:
+            runs.append(run)
+        run = []
+    if len(run) >= 2:
+        runs.append(run)
+    return runs
+
+
+def underlay_placement(entity, pixels, inches):
+    """Where an underlay's page of so many pixels (or points) across and up, and so many
+    inches, stands in the drawing: (insertion point, one pixel across, one pixel up,
+    clipping outline or None). The page's lower-left corner is at the insertion point,
+    an inch of it as long as an inch in the drawing's units (an inch for a drawing
+    without units), scaled and turned as the underlay says, and clipped to its
+    boundary, given from the insertion point in the drawing's units before scaling."""
     import math
 
     from ezdxf import units
     from ezdxf.math import Vec2
 
-    image, (width, height) = page
+    (across, up), (width, height) = pixels, inches
     drawing_units = entity.doc.units if entity.doc is not None else 0
     try:
         per_inch = units.conversion_factor(units.InsertUnits.Inches, drawing_units) if drawing_units else 1.0
@@ -365,18 +460,18 @@ def underlay_placement(entity, page):
         per_inch = 1.0
     scale_x, scale_y, _ = entity.scaling
     turn = math.radians(entity.dxf.get("rotation", 0.0))
-    along, across = Vec2(math.cos(turn), math.sin(turn)), Vec2(-math.sin(turn), math.cos(turn))
+    along, upward = Vec2(math.cos(turn), math.sin(turn)), Vec2(-math.sin(turn), math.cos(turn))
     insert = Vec2(entity.dxf.insert)
-    u_pixel = along * (width * per_inch * scale_x / image.width())
-    v_pixel = across * (height * per_inch * scale_y / image.height())
+    u_pixel = along * (width * per_inch * scale_x / across)
+    v_pixel = upward * (height * per_inch * scale_y / up)
     clip = None
     if entity.clipping and len(entity.boundary_path) >= 2:
         corners = [Vec2(vertex) for vertex in entity.boundary_path]
         if len(corners) == 2:  # two opposite corners of a rectangle
             (x0, y0), (x1, y1) = corners
             corners = [Vec2(x0, y0), Vec2(x1, y0), Vec2(x1, y1), Vec2(x0, y1)]
-        clip = [insert + along * (corner.x * scale_x) + across * (corner.y * scale_y) for corner in corners]
-    return image, insert, u_pixel, v_pixel, clip
+        clip = [insert + along * (corner.x * scale_x) + upward * (corner.y * scale_y) for corner in corners]
+    return insert, u_pixel, v_pixel, clip
 
 
 # A vertical text style stacks the characters of a line from top to bottom, each
@@ -474,10 +569,19 @@ class _Frontend(Frontend):
         document = referenced_file(entity, definition)
         if document is None:
             return  # named among what is left out, as an image without its picture is
-        page = underlay_page(document, definition.dxf.get("name", "1"), entity.monochrome)
+        number = underlay_page_number(definition)
+        if getattr(self.out, "paths_only", False):
+            # A page of paths only holds the underlay's own paths, placed as its picture is.
+            shapes = underlay_shapes(document, number, entity)
+            if shapes is None:
+                raise ValueError("an unreadable PDF underlay")
+            self.out.draw_shapes(*shapes)
+            return
+        page = underlay_page(document, number, entity.monochrome)
         if page is None:
             raise ValueError("an unreadable PDF underlay")
-        draw_picture(*underlay_placement(entity, page))
+        image, inches = page
+        draw_picture(image, *underlay_placement(entity, (image.width(), image.height()), inches))
 
     def draw_text_entity_2d(self, entity, properties):
         if not is_vertical(entity):

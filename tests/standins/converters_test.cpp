@@ -1020,6 +1020,12 @@ TEST_F(ConvertersTest, APdfUnderlayShowsItsPageWherePlacedTurnedAndClipped)
             return found > 0 ? QPointF(x / found, y / found) : QPointF(-1, -1);
         };
         EXPECT_GT(page.count(red), 100);
+        // A DWF holds paths only: there the page comes as its own paths, cut alike.
+        const QString dwf = path(QString(c.name) + ".dwf");
+        ASSERT_EQ(run(toolPath("plotweaver.exe"), {dxf, dwf}).exitCode, 0);
+        const QString sheet = ascii(readFile(dwf));
+        EXPECT_TRUE(sheet.contains("(Color 255,0,0,255)"));
+        EXPECT_EQ(sheet.contains("(Color 0,0,255,255)"), c.redToBlueX != 0 || c.redToBlueY != 0);
         if (c.redToBlueX == 0 && c.redToBlueY == 0) {
             EXPECT_EQ(page.count(blue), 0) << "the clipped half stays hidden";
             continue;
