@@ -546,7 +546,7 @@ class _Frontend(Frontend):
     def __init__(self, context, backend):
         super().__init__(context, backend)
         self.failed = Counter()
-        self.without_file = set()  # (type, handle) of images left out for want of their picture
+        self.without_file = set()  # (type, handle) of images and underlays left out for want of their files
         for kind in ("3DSOLID", "BODY", "REGION"):
             self._dispatch[kind] = self._draw_acis_entity
         self._dispatch["IMAGE"] = self._draw_image_entity
@@ -567,8 +567,9 @@ class _Frontend(Frontend):
             return
         definition = entity.get_underlay_def()
         document = referenced_file(entity, definition)
-        if document is None:
-            return  # named among what is left out, as an image without its picture is
+        if document is None:  # left out, and named, as an image without its picture is
+            self.without_file.add((entity.dxftype(), entity.dxf.get("handle") or id(entity)))
+            return
         number = underlay_page_number(definition)
         if getattr(self.out, "paths_only", False):
             # A page of paths only holds the underlay's own paths, placed as its picture is.
@@ -659,6 +660,18 @@ _KIND_NAMES = {
     "OLE2FRAME": ("embedded object", "embedded objects"), "LIGHT": ("light", "lights"),
     "SECTIONOBJECT": ("section plane", "section planes"),
 }
+
+
+def left_out_without_file(entities):
+    """The line that names the images and underlays left out for want of their files,
+    given as (type, handle): 'left out 1 raster image, which refers to a file that is not
+    there'; '' for none."""
+    kinds = Counter(kind for kind, _ in entities)
+    if not kinds:
+        return ""
+    number = sum(kinds.values())
+    return "left out " + ", ".join(counted(n, _KIND_NAMES[kind]) for kind, n in kinds.most_common()) + (
+        ", which refers to a file that is not there" if number == 1 else ", which refer to files that are not there")
 
 
 def counted(number, names):

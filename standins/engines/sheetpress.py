@@ -94,9 +94,7 @@ def write_pdf(doc, look, size, target, only_model=False, text_as_outlines=False)
         number = sum(failed.values())
         converter.note(f"left out {drawing.counted(number, ('damaged entity', 'damaged entities'))} ({', '.join(sorted(failed))})")
     if without_file:
-        number = len(without_file)
-        converter.note(f"left out {drawing.counted(number, ('raster image', 'raster images'))}, "
-                       + ("which refers to a file that is not there" if number == 1 else "which refer to files that are not there"))
+        converter.note(drawing.left_out_without_file(without_file))
     empty = drawing.holds_no_entity(doc)
     if not empty and not any(scene.items() for _, scene in scenes):
         _fail_as_blank(doc, layouts, look)

@@ -1037,6 +1037,13 @@ TEST_F(ConvertersTest, APdfUnderlayShowsItsPageWherePlacedTurnedAndClipped)
         EXPECT_LT(std::abs(apart.x() * c.redToBlueY) + std::abs(apart.y() * c.redToBlueX), 3)
             << apart.x() << "," << apart.y();
     }
+    // Beside what can be drawn, an underlay without its file is left out, and named.
+    QFile::remove(path("sheet.pdf"));
+    const Outcome partly =
+        run(toolPath("sheetpress.exe"), {path("placed.dxf"), path("partly.pdf")});
+    EXPECT_EQ(partly.exitCode, 0);
+    EXPECT_EQ(ascii(partly.standardError).trimmed().toStdString(),
+              "sheetpress: left out 1 PDF underlay, which refers to a file that is not there");
 }
 
 TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
