@@ -401,6 +401,31 @@ TEST_F(DrawingFaultsTest, WhatTheEngineCannotReadIsNamedAfterTheConversion)
     }
 }
 
+TEST_F(DrawingFaultsTest, ADimensionKeepsWhatItIsAssociatedWith)
+{
+    // DWG held only a point's snap type and object, where readers expect the object count,
+    // the subentity, the parameter and the point as well; from DXF the object was lost. The
+    // second step reads the first result, so the DWG layout is read back as it is written.
+    const QString links = QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/dimension_links.mjs";
+    const QString expected = "DIMENSION | 3 | 1 LINE 0 10,20 | 1 LINE 1 110,20";
+    for (const QString release : {"ACAD2000", "ACAD2007", "ACAD2018"}) {
+        SCOPED_TRACE(release.toStdString());
+        QString source = path("dimassoc.dxf");
+        for (const QString step : {"first.dwg", "second.dwg"}) {
+            const QString target = path(step);
+            QFile::remove(target);
+            const Outcome converted =
+                run(toolPath("verwright.exe"), {source, target, release, "dwg"});
+            ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
+            const Outcome read = run("node", {links, stageDir() + "/tools", target});
+            ASSERT_EQ(read.exitCode, 0) << read.standardError.data();
+            EXPECT_EQ(ascii(read.standardOutput).trimmed().toStdString(), expected.toStdString())
+                << step.toStdString();
+            source = target;
+        }
+    }
+}
+
 TEST_F(DrawingFaultsTest, ADwgCutShortFailsWithinSeconds)
 {
     ASSERT_EQ(
