@@ -354,7 +354,23 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
                     layers.contains("\\U+5899\\U+4F53", Qt::CaseInsensitive))
             << layers.join(' ').toStdString();
     };
+    const auto circleKept = [](const QByteArray& dxf) {
+        // A colour book's colour was written with an RGB value that readers do not expect
+        // there, which shifted everything after it.
+        const QList<DxfEntity> entities = dxfEntities(dxf);
+        const auto circle =
+            std::find_if(entities.begin(), entities.end(),
+                         [](const DxfEntity& entity) { return entity.type == "CIRCLE"; });
+        ASSERT_NE(circle, entities.end());
+        EXPECT_EQ(circle->value(430), "BOOK$RED");
+        EXPECT_EQ(circle->value(10).toDouble(), 5.0);
+        EXPECT_EQ(circle->value(20).toDouble(), 5.0);
+        EXPECT_EQ(circle->value(40).toDouble(), 2.0);
+        EXPECT_EQ(circle->value(48).toDouble(), 1.0) << "its line type scale";
+    };
     const QList<Case> cases{
+        {"bookcolor.dxf", "ACAD2007", "dwg", circleKept},
+        {"bookcolor.dxf", "ACAD2018", "dwg", circleKept},
         {"polyline.dxf", "ACAD13", "dxf", polylineEnds},
         {"polyline.dxf", "ACAD2018", "dwg", polylineEnds},
         {"table.dxf", "ACAD13", "dxf", tableKept},

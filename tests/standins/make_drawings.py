@@ -14,6 +14,7 @@ xclipframe.dxf         DXF 2018 whose $XCLIPFRAME is 2, which releases before 20
 table.dxf              a table whose cell holds a value of unknown type
 unknown.dxf            a line and an entity of a type that no reader knows
 dimassoc.dxf           a dimension associated with both ends of a line it measures
+bookcolor.dxf          a circle in a colour of a colour book, at (5, 5) with radius 2
 names.dxf              layers named in Chinese, by an external reference (PLAN|WALLS) and in 40 characters
 many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
 """
@@ -160,3 +161,20 @@ association = "\n".join(
 start = text.index(f"  0\nXRECORD\n  5\n{record.dxf.handle}\n")
 end = text.index("  0\n", start + 4)
 (folder / "dimassoc.dxf").write_text(text[:start] + association + "\n" + text[end:], encoding="utf-8")
+
+# A circle in a colour of a colour book. ezdxf does not know the colour object either, so it
+# too is put in as text in place of a record.
+doc = ezdxf.new("R2018")
+colors = doc.rootdict.add_new_dict("ACAD_COLOR")
+record = doc.objects.add_xrecord(owner=colors.dxf.handle)
+colors["BOOK$RED"] = record
+doc.modelspace().add_circle((5, 5), 2, dxfattribs={"color": 1, "true_color": 0xC81E1E, "color_name": "BOOK$RED"})
+doc.saveas(folder / "bookcolor.dxf")
+text = (folder / "bookcolor.dxf").read_text(encoding="utf-8")
+color = "\n".join(
+    ["  0", "DBCOLOR", "  5", record.dxf.handle, "330", colors.dxf.handle, "100", "AcDbColor",
+     " 62", "1", "420", str(0xC81E1E), "430", "BOOK$RED"]
+)
+start = text.index(f"  0\nXRECORD\n  5\n{record.dxf.handle}\n")
+end = text.index("  0\n", start + 4)
+(folder / "bookcolor.dxf").write_text(text[:start] + color + "\n" + text[end:], encoding="utf-8")
