@@ -368,7 +368,32 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         EXPECT_EQ(circle->value(40).toDouble(), 2.0);
         EXPECT_EQ(circle->value(48).toDouble(), 1.0) << "its line type scale";
     };
+    const auto leaderKept = [](const QByteArray& dxf) {
+        // The leader's landing and its line were not read from DXF: DWG got zeros, and a
+        // flag that readers take as saying no landing point follows.
+        QList<QPair<int, QString>> groups;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            groups << (entity.type == "MULTILEADER" ? entity.groups : QList<QPair<int, QString>>{});
+        }
+        const auto after = [&](const QString& marker, int code) {
+            bool inside = false;
+            for (const auto& [groupCode, value] : groups) {
+                inside = inside || value == marker;
+                if (inside && groupCode == code) {
+                    return value.toDouble();
+                }
+            }
+            return -1.0;
+        };
+        EXPECT_EQ(after("LEADER{", 290), 1.0);
+        EXPECT_EQ(after("LEADER{", 10), 30.0);
+        EXPECT_EQ(after("LEADER{", 20), 13.0);
+        EXPECT_EQ(after("LEADER{", 40), 8.0) << "its landing's length";
+        EXPECT_EQ(after("LEADER_LINE{", 10), 10.0);
+        EXPECT_EQ(after("LEADER_LINE{", 20), 10.0);
+    };
     const QList<Case> cases{
+        {"multileader.dxf", "ACAD2018", "dwg", leaderKept},
         {"bookcolor.dxf", "ACAD2007", "dwg", circleKept},
         {"bookcolor.dxf", "ACAD2018", "dwg", circleKept},
         {"polyline.dxf", "ACAD13", "dxf", polylineEnds},

@@ -15,6 +15,7 @@ table.dxf              a table whose cell holds a value of unknown type
 unknown.dxf            a line and an entity of a type that no reader knows
 dimassoc.dxf           a dimension associated with both ends of a line it measures
 bookcolor.dxf          a circle in a colour of a colour book, at (5, 5) with radius 2
+multileader.dxf        a multileader whose leader lands at (30, 13), 8 long, and points to (10, 10)
 names.dxf              layers named in Chinese, by an external reference (PLAN|WALLS) and in 40 characters
 many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
 """
@@ -23,6 +24,8 @@ import sys
 from pathlib import Path
 
 import ezdxf
+from ezdxf.math import Vec2
+from ezdxf.render.mleader import ConnectionSide
 
 folder = Path(sys.argv[1])
 ATTRIBUTE_AT = (103.0, 52.0)
@@ -178,3 +181,11 @@ color = "\n".join(
 start = text.index(f"  0\nXRECORD\n  5\n{record.dxf.handle}\n")
 end = text.index("  0\n", start + 4)
 (folder / "bookcolor.dxf").write_text(text[:start] + color + "\n" + text[end:], encoding="utf-8")
+
+# A leader from a note at (40, 15) to (10, 10); ezdxf puts its landing at (30, 13), 8 long.
+doc = ezdxf.new("R2018")
+leader = doc.modelspace().add_multileader_mtext("Standard")
+leader.set_content("a note")
+leader.add_leader_line(ConnectionSide.left, [Vec2(10, 10)])
+leader.build(insert=Vec2(40, 15))
+doc.saveas(folder / "multileader.dxf")
