@@ -223,7 +223,7 @@ function repairDxf(text) {
 
 // Entities that DWG before 2010 cannot hold as the engine writes them. Leaving them out
 // keeps the rest of the drawing readable; the caller is told how many were left out.
-const newerThanDwg2010 = new Set(['MESH', 'MULTILEADER', 'PDFUNDERLAY', 'REGION']);
+const newerThanDwg2010 = new Set(['MESH', 'MULTILEADER', 'PDFUNDERLAY']);
 
 // Solids, regions and bodies of 2013 and later hold their shape in a binary form, which
 // the releases before 2013 cannot hold: they store it as text.
@@ -231,6 +231,12 @@ const binaryBodyTypes = new Set(['3DSOLID', 'REGION', 'BODY']);
 
 function hasBinaryBody(entity) {
   return binaryBodyTypes.has(entity.objectName) && entity.isBinaryAcisData === true;
+}
+
+// DWG of 2013 and later keeps these shapes in a section of its own, which the engine does
+// not write: there they would stand empty.
+function hasBody(entity) {
+  return binaryBodyTypes.has(entity.objectName) && entity.binaryData?.length > 0;
 }
 
 // Leaves out every entity that `cannotHold` names and tells the caller how many of each
@@ -323,6 +329,8 @@ function writeDrawing(doc, path, release, type) {
   if (type === 'dxf' || ACadVersion[release] < ACadVersion.AC1032) flattenMultilineAttributes(doc);
   if (ACadVersion[release] < ACadVersion.AC1027) {
     leaveOut(doc, hasBinaryBody, `${kind} cannot hold the binary shapes of`);
+  } else if (type === 'dwg') {
+    leaveOut(doc, hasBody, `${kind} cannot hold the shapes of`);
   }
   doc.header.version = ACadVersion[release];
   if (!unicodeReleases.has(release)) escapeForCodePage(doc);

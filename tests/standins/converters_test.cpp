@@ -789,6 +789,43 @@ TEST_F(ConvertersTest, SolidsOfFlatFacesAreDrawnAndHatchPatternsStayOpen)
     EXPECT_LT(inked, hatched.width * hatched.height / 2) << "pattern lines leave room between them";
 }
 
+TEST_F(ConvertersTest, ASolidKeepsItsShapeInDwgOrIsNamedWhereItCannot)
+{
+    // DWG got every solid without its shape, an empty entity that nothing draws, and a DXF
+    // source lost the shapes before the DWG engine saw them. The shape is read back from a
+    // DXF written from the DWG, as the cube's corners.
+    ASSERT_TRUE(engineMadeDrawing(path("solid.dxf"),
+                                  "from ezdxf.acis import api as acis\n"
+                                  "from ezdxf.render import forms\n"
+                                  "body = acis.body_from_mesh(forms.cube().scale_uniform(10))\n"
+                                  "acis.export_dxf(msp.add_3dsolid(), [body])"));
+    const QString corners = "import ezdxf, sys\n"
+                            "from ezdxf.acis import api as acis\n"
+                            "solid = ezdxf.readfile(sys.argv[1]).modelspace().query('3DSOLID')[0]\n"
+                            "print(len(acis.mesh_from_body(acis.load(solid.sat)[0])[0].vertices))";
+    for (const QString release : {"ACAD2000", "ACAD2007"}) {
+        SCOPED_TRACE(release.toStdString());
+        const Outcome converted =
+            run(toolPath("verwright.exe"), {path("solid.dxf"), path("solid.dwg"), release, "dwg"});
+        ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        EXPECT_TRUE(converted.standardError.isEmpty()) << converted.standardError.data();
+        QFile::remove(path("back.dxf"));
+        ASSERT_EQ(
+            run(toolPath("verwright.exe"), {path("solid.dwg"), path("back.dxf"), "ACAD2000", "dxf"})
+                .exitCode,
+            0);
+        const Outcome read = run("/usr/bin/python3", {"-c", corners, path("back.dxf")});
+        EXPECT_EQ(ascii(read.standardOutput).trimmed().toStdString(), "8")
+            << read.standardError.data();
+    }
+    // From 2013 on the shapes stand in a section that the engine does not write.
+    const Outcome newer =
+        run(toolPath("verwright.exe"), {path("solid.dxf"), path("solid.dwg"), "ACAD2018", "dwg"});
+    ASSERT_EQ(newer.exitCode, 0) << newer.standardError.data();
+    EXPECT_TRUE(ascii(newer.standardError).contains("cannot hold the shapes of 1 3DSOLID"))
+        << newer.standardError.data();
+}
+
 TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
 {
     // The drawing names a folder of another machine, as drawings often do: the picture
