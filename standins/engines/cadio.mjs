@@ -319,12 +319,26 @@ function numberAttributesInOrder(doc) {
   }
 }
 
+// Geographic data is an object of 2009 and later, which the engine writes only in the form
+// of 2010 on; readers of older releases take that apart. It is left out there, with a note.
+function leaveOutGeographicData(doc, kind) {
+  let left = 0;
+  for (const object of doc._cadObjects.values()) {
+    if (object.objectName !== 'DICTIONARY') continue;
+    for (const name of object.entryNames) {
+      if (object.get(name)?.objectName === 'GEODATA' && object.remove(name)) left++;
+    }
+  }
+  if (left > 0) process.stderr.write(`note: ${kind} cannot hold the drawing's geographic location; it was left out\n`);
+}
+
 function writeDrawing(doc, path, release, type) {
   const kind = `${type.toUpperCase()} ${release}`;
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1024) {
     leaveOut(doc, (entity) => newerThanDwg2010.has(entity.objectName), `${kind} cannot hold`);
   }
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1018) numberAttributesInOrder(doc);
+  if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1024) leaveOutGeographicData(doc, kind);
   if (ACadVersion[release] < ACadVersion.AC1015) shortenLongNames(doc);
   if (type === 'dxf' || ACadVersion[release] < ACadVersion.AC1032) flattenMultilineAttributes(doc);
   if (ACadVersion[release] < ACadVersion.AC1027) {

@@ -467,6 +467,26 @@ TEST_F(DrawingFaultsTest, ADimensionKeepsWhatItIsAssociatedWith)
     }
 }
 
+TEST_F(DrawingFaultsTest, AGeographicLocationStaysWhereTheReleaseHoldsIt)
+{
+    // DWG before 2010 got the location in the form of 2010, which its readers take apart;
+    // there it is left out, saying so.
+    const Outcome older =
+        run(toolPath("verwright.exe"), {path("geodata.dxf"), path("old.dwg"), "ACAD2007", "dwg"});
+    ASSERT_EQ(older.exitCode, 0) << older.standardError.data();
+    EXPECT_TRUE(
+        ascii(older.standardError).contains("cannot hold the drawing's geographic location"))
+        << older.standardError.data();
+    QStringList kept;
+    for (const DxfEntity& object :
+         dxfEntities(convert("geodata.dxf", "ACAD2018", "dwg"), "OBJECTS")) {
+        if (object.type == "GEODATA") {
+            kept << object.value(11) + "," + object.value(21);
+        }
+    }
+    EXPECT_EQ(kept.join(' ').toStdString(), "1718030,5921660");
+}
+
 TEST_F(DrawingFaultsTest, ADwgCutShortFailsWithinSeconds)
 {
     ASSERT_EQ(

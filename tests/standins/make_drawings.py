@@ -16,6 +16,7 @@ unknown.dxf            a line and an entity of a type that no reader knows
 dimassoc.dxf           a dimension associated with both ends of a line it measures
 bookcolor.dxf          a circle in a colour of a colour book, at (5, 5) with radius 2
 multileader.dxf        a multileader whose leader lands at (30, 13), 8 long, and points to (10, 10)
+geodata.dxf            a line and the geographic location of the drawing
 names.dxf              layers named in Chinese, by an external reference (PLAN|WALLS) and in 40 characters
 many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
 """
@@ -189,3 +190,11 @@ leader.set_content("a note")
 leader.add_leader_line(ConnectionSide.left, [Vec2(10, 10)])
 leader.build(insert=Vec2(40, 15))
 doc.saveas(folder / "multileader.dxf")
+
+# A drawing placed on the earth.
+doc = ezdxf.new("R2018")
+doc.modelspace().add_line((0, 0), (10, 10))
+geodata = doc.modelspace().new_geodata()
+geodata.dxf.design_point = (0, 0, 0)
+geodata.dxf.reference_point = (1718030.0, 5921660.0, 0)
+doc.saveas(folder / "geodata.dxf")
