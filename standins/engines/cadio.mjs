@@ -19,6 +19,7 @@ import {
   DxfReader,
   DxfReaderConfiguration,
   DxfWriter,
+  GeoDataVersion,
   Insert,
   ObjectType,
   UnknownEntity,
@@ -319,9 +320,17 @@ function numberAttributesInOrder(doc) {
   }
 }
 
-// Geographic data is an object of 2009 and later, which the engine writes only in the form
-// of 2010 on; readers of older releases take that apart. It is left out there, with a note.
-function leaveOutGeographicData(doc, kind) {
+// Geographic data is an object of 2009 and later. Readers of DWG 2010 on take it in the form
+// of 2010, whatever the form of the source, and readers of older releases take that form
+// apart: there it is left out, with a note.
+function fitGeographicData(doc, release, kind) {
+  if (ACadVersion[release] >= ACadVersion.AC1024) {
+    const form = ACadVersion[release] >= ACadVersion.AC1027 ? GeoDataVersion.R2013 : GeoDataVersion.R2010;
+    for (const object of doc._cadObjects.values()) {
+      if (object.objectName === 'GEODATA' && object.version === GeoDataVersion.R2009) object.version = form;
+    }
+    return;
+  }
   let left = 0;
   for (const object of doc._cadObjects.values()) {
     if (object.objectName !== 'DICTIONARY') continue;
@@ -338,7 +347,7 @@ function writeDrawing(doc, path, release, type) {
     leaveOut(doc, (entity) => newerThanDwg2010.has(entity.objectName), `${kind} cannot hold`);
   }
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1018) numberAttributesInOrder(doc);
-  if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1024) leaveOutGeographicData(doc, kind);
+  if (type === 'dwg') fitGeographicData(doc, release, kind);
   if (ACadVersion[release] < ACadVersion.AC1015) shortenLongNames(doc);
   if (type === 'dxf' || ACadVersion[release] < ACadVersion.AC1032) flattenMultilineAttributes(doc);
   if (ACadVersion[release] < ACadVersion.AC1027) {
