@@ -123,7 +123,9 @@ def referenced_file(entity, definition):
     for candidate in (Path(name), folder / name, folder / bare):
         try:
             if candidate.is_file():
-                return candidate
+                # Named in full, so that a name the drawing gives can never be read as
+                # an option by the engines it is handed to.
+                return candidate.absolute()
         except OSError:  # a name the file system cannot hold
             continue
     return None
@@ -248,6 +250,13 @@ def qt_backend(scene, look, text_as_outlines=False):
             painter.setPen(self._color)
             painter.drawText(QtCore.QPointF(0, 0), self._text)
 
+    def outline_of(points):
+        """A closed outline through points of the drawing."""
+        outline = QtGui.QPainterPath()
+        outline.addPolygon(QtGui.QPolygonF([QtCore.QPointF(point.x, point.y) for point in points]))
+        outline.closeSubpath()
+        return outline
+
     class Backend(pyqt.PyQtBackend):
         def _get_color(self, color):
             return super()._get_color(look.color(color))
@@ -268,10 +277,7 @@ def qt_backend(scene, look, text_as_outlines=False):
                 u_pixel.x, u_pixel.y, -v_pixel.x, -v_pixel.y,
                 insert.x + v_pixel.x * height, insert.y + v_pixel.y * height))
             if clip:
-                outline = QtGui.QPainterPath()
-                outline.addPolygon(QtGui.QPolygonF([QtCore.QPointF(point.x, point.y) for point in clip]))
-                outline.closeSubpath()
-                frame = QtWidgets.QGraphicsPathItem(outline)
+                frame = QtWidgets.QGraphicsPathItem(outline_of(clip))
                 frame.setPen(QtGui.QPen(QtCore.Qt.NoPen))
                 frame.setFlag(QtWidgets.QGraphicsItem.ItemClipsChildrenToShape)
                 item.setParentItem(frame)
@@ -284,11 +290,7 @@ def qt_backend(scene, look, text_as_outlines=False):
             """Traced shapes of a page, points in the drawing: (filled, '#rrggbb', line
             width, even-odd, [(closed, [(x, y), ...])]). Fills are cut to `clip`; of
             strokes only the stretches between points inside it are kept."""
-            outline = None
-            if clip:
-                outline = QtGui.QPainterPath()
-                outline.addPolygon(QtGui.QPolygonF([QtCore.QPointF(point.x, point.y) for point in clip]))
-                outline.closeSubpath()
+            outline = outline_of(clip) if clip else None
             for filled, color, width, even_odd, polylines in shapes:
                 runs = polylines
                 if outline is not None and not filled:
