@@ -19,6 +19,7 @@ import {
   DxfReader,
   DxfReaderConfiguration,
   DxfWriter,
+  Hatch,
   Insert,
   ObjectType,
   UnknownEntity,
@@ -313,6 +314,22 @@ function numberAttributesInOrder(doc) {
   }
 }
 
+// The engine writes the angles of a hatch pattern's lines to DXF as it holds them, in
+// radians, where DXF counts degrees: a line family meant at 90 degrees came out at about 1.6
+// and was drawn as a dense near-horizontal fill. They are given in degrees for the writing;
+// the document is not used after it.
+function patternLinesInDegrees(doc) {
+  const turned = new Set(); // a pattern that hatches share is turned once
+  for (const object of doc._cadObjects.values()) {
+    if (!(object instanceof Hatch) || object.isSolid) continue;
+    for (const line of object.pattern?.lines ?? []) {
+      if (turned.has(line)) continue;
+      turned.add(line);
+      line.angle = (line.angle * 180) / Math.PI;
+    }
+  }
+}
+
 function writeDrawing(doc, path, release, type) {
   const kind = `${type.toUpperCase()} ${release}`;
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1024) {
@@ -330,6 +347,7 @@ function writeDrawing(doc, path, release, type) {
   if (type === 'dwg') {
     bytes = DwgWriter.writeToBuffer(doc);
   } else {
+    patternLinesInDegrees(doc);
     const parts = [];
     DxfWriter.writeToStream({ write: (text) => parts.push(text) }, doc, false);
     bytes = Buffer.from(repairDxf(parts.join('')), 'utf8');

@@ -354,7 +354,22 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
                     layers.contains("\\U+5899\\U+4F53", Qt::CaseInsensitive))
             << layers.join(' ').toStdString();
     };
+    const auto patternLinesInDegrees = [](const QByteArray& dxf) {
+        // Written in radians, the line family at 90 degrees lay at 1.57 and filled the area.
+        QStringList angles;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            for (const auto& [code, value] : entity.groups) {
+                if (entity.type == "HATCH" && code == 53) {
+                    angles << QString::number(value.toDouble());
+                }
+            }
+        }
+        EXPECT_EQ(angles, QStringList({"0", "90"}));
+    };
     const QList<Case> cases{
+        {"hatch.dxf", "ACAD2018", "dxf", patternLinesInDegrees},
+        {"hatch.dxf", "ACAD2018", "dwg", patternLinesInDegrees},
+        {"hatch.dxf", "ACAD2000", "dxf", patternLinesInDegrees},
         {"polyline.dxf", "ACAD13", "dxf", polylineEnds},
         {"polyline.dxf", "ACAD2018", "dwg", polylineEnds},
         {"table.dxf", "ACAD13", "dxf", tableKept},
