@@ -32,6 +32,10 @@ globalThis.crypto ??= webcrypto;
 
 class ConversionError extends Error {}
 
+// Where the run's messages go: standard error, or the job's result when the engine serves
+// jobs for the warm engine service.
+let say = (text) => process.stderr.write(text);
+
 const unicodeReleases = new Set(['AC1021', 'AC1024', 'AC1027', 'AC1032']);
 
 function fail(message) {
@@ -71,7 +75,7 @@ function reportUnread(doc) {
   }
   if (unreadObjects.size === 0) return;
   const list = [...unreadObjects].map(([name, count]) => `${count} ${name}`).join(', ');
-  process.stderr.write(`note: the drawing's ${list} could not be read; they were left out\n`);
+  say(`note: the drawing's ${list} could not be read; they were left out\n`);
   unreadObjects.clear();
 }
 
@@ -248,7 +252,7 @@ function leaveOut(doc, cannotHold, what) {
   }
   if (left.size > 0) {
     const list = [...left].map(([name, count]) => `${count} ${name}`).join(', ');
-    process.stderr.write(`note: ${what} ${list}; they were left out\n`);
+    say(`note: ${what} ${list}; they were left out\n`);
   }
 }
 
@@ -288,7 +292,7 @@ function shortenLongNames(doc) {
     }
   }
   if (shortened > 0) {
-    process.stderr.write(`note: ${shortened} names longer than 31 characters were shortened for this release\n`);
+    say(`note: ${shortened} names longer than 31 characters were shortened for this release\n`);
   }
 }
 
@@ -375,29 +379,72 @@ function main(argv) {
 }
 
 function runJob(argv) {
+  unreadObjects.clear();
   try {
     main(argv);
+    return 0;
   } catch (error) {
-    process.stderr.write(`${error instanceof ConversionError ? error.message : String(error.stack ?? error).split('\n')[0]}\n`);
-    process.exitCode = 1;
+    say(`${error instanceof ConversionError ? error.message : String(error.stack ?? error).split('\n')[0]}\n`);
+    return 1;
   }
 }
 
-// Started ahead of its job by the warm engine service, with the engine already loaded: the
-// job arrives on standard input as JSON ({"cwd": ..., "argv": [...]}) and the exit code
-// goes to descriptor 3 as well, for the process that handed over the job is not our parent.
-async function awaitJob() {
-  const parts = [];
-  for await (const part of process.stdin) parts.push(part);
-  if (parts.length === 0) return; // nobody needed us
-  const job = JSON.parse(Buffer.concat(parts).toString('utf8'));
-  process.chdir(job.cwd);
-  process.on('exit', (code) => fs.writeSync(3, `${code}\n`));
-  runJob(job.argv);
+// Started ahead of its jobs by the warm engine service, which keeps the engine loaded for
+// one job after another. Each job arrives on standard input as one line of JSON ({"id":
+// ..., "cwd": ..., "argv": [...]}) from the converter that the service handed this engine;
+// its result goes to descriptor 3 as one line ({"id": ..., "code": ..., "stderr": ...}).
+// Descriptor 4 tells the service "busy" when a job is taken and "idle" once its result is
+// out, and answers its "ping" with "pong": lines are taken in order, so a "pong" means
+// that nothing of an earlier holder waits here. Anything else ends the engine.
+function serveJobs(jobsBeforeRetiring) {
+  const tell = (line) => fs.writeSync(4, `${line}\n`);
+  const home = process.cwd();
+  let served = 0;
+  let pending = '';
+  const take = (line) => {
+    if (line === 'ping') {
+      tell('pong');
+      return;
+    }
+    let job;
+    try {
+      job = JSON.parse(line);
+    } catch {
+      process.exit(2);
+    }
+    tell('busy');
+    const messages = [];
+    say = (text) => messages.push(text);
+    let code = 1;
+    try {
+      process.chdir(job.cwd);
+      code = runJob(job.argv);
+    } catch (error) {
+      messages.push(`cannot run the job: ${error.message}\n`);
+    }
+    process.chdir(home);
+    fs.writeSync(3, `${JSON.stringify({ id: job.id, code, stderr: messages.join('') })}\n`);
+    served += 1;
+    if (served >= jobsBeforeRetiring) process.exit(0); // the service starts a fresh one
+    tell('idle');
+    // What the job left is collected now, while nobody waits, and not during the next job.
+    globalThis.gc?.();
+  };
+  process.stdin.setEncoding('utf8');
+  process.stdin.on('data', (chunk) => {
+    pending += chunk;
+    let end;
+    while ((end = pending.indexOf('\n')) >= 0) {
+      const line = pending.slice(0, end);
+      pending = pending.slice(end + 1);
+      take(line);
+    }
+  });
+  process.stdin.on('end', () => process.exit(0));
 }
 
-if (process.argv[2] === '--await-job') {
-  await awaitJob();
+if (process.argv[2] === '--serve-jobs') {
+  serveJobs(Number(process.argv[3]) || 100);
 } else {
-  runJob(process.argv.slice(2));
+  process.exitCode = runJob(process.argv.slice(2));
 }

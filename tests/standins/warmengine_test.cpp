@@ -201,6 +201,58 @@ TEST_F(WarmEngineTest, AJobGivesTheSameResultsAndExitCodesAsAConverterOnItsOwn)
     EXPECT_EQ(services().size(), 1) << "one service served every job";
 }
 
+TEST_F(WarmEngineTest, DwgEnginesServeJobAfterJobEachWithItsOwnResult)
+{
+    // Jobs that leave a note, succeed without one, and fail in the engine (a DWG of release
+    // 12), each followed by another in the same engines.
+    const Outcome made =
+        run("/usr/bin/python3",
+            {QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/make_drawings.py", scratch.path()});
+    ASSERT_EQ(made.exitCode, 0) << made.standardError.data();
+    QFile old(scratch.filePath("old.dwg"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray("AC1009") + QByteArray(200, '\0'));
+    old.close();
+
+    const auto engines = [this] {
+        QList<qint64> ours;
+        for (const qint64 pid : processesWith({"cadio.mjs", "--serve-jobs"})) {
+            if (readFile(QString("/proc/%1/environ").arg(pid))
+                    .contains("XDG_RUNTIME_DIR=" + runtime.path().toUtf8() + '\0')) {
+                ours << pid;
+            }
+        }
+        std::sort(ours.begin(), ours.end());
+        return ours;
+    };
+    const QList<QStringList> jobs{
+        {scratch.filePath("unknown.dxf"), "out.dwg", "ACAD2018", "dwg"},
+        {samplePath("sample.dwg"), "out.dxf", "ACAD2018", "dxf"},
+        {old.fileName(), "out.dxf", "ACAD2018", "dxf"},
+        {scratch.filePath("hatch.dxf"), "out.dwg", "ACAD2000", "dwg"},
+        {samplePath("sample.dwg"), "out.dxf", "ACAD2018", "dxf"},
+    };
+    QList<qint64> first;
+    int number = 0;
+    for (const QStringList& arguments : jobs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const QString warmFolder = scratch.filePath(QString("warm-%1").arg(number));
+        const QString coldFolder = scratch.filePath(QString("cold-%1").arg(number++));
+        QDir().mkpath(warmFolder);
+        QDir().mkpath(coldFolder);
+        const JobRun warmRun = runIn(warmFolder, warm, "verwright.exe", arguments);
+        const JobRun coldRun = runIn(coldFolder, cold, "verwright.exe", arguments);
+        EXPECT_EQ(warmRun.outcome.exitCode, coldRun.outcome.exitCode);
+        EXPECT_EQ(warmRun.outcome.standardError, coldRun.outcome.standardError);
+        EXPECT_TRUE(warmRun.files == coldRun.files) << "the results differ";
+        if (first.isEmpty()) {
+            first = engines();
+        }
+    }
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(engines(), first) << "the same engines served every job, none was started anew";
+}
+
 TEST_F(WarmEngineTest, WithoutTheServiceNothingIsLeftRunning)
 {
     const JobRun coldRun =
