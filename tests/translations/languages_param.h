@@ -6,19 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace translations_test {
 
-inline auto allLanguages()
+inline const char* languageWord(plotwise::Language language)
 {
-    return ::testing::Values(plotwise::Language::Chinese, plotwise::Language::English,
-                             plotwise::Language::Japanese);
-}
-
-inline std::string languageName(const ::testing::TestParamInfo<plotwise::Language>& info)
-{
-    switch (info.param) {
+    switch (language) {
     case plotwise::Language::English:
         return "English";
     case plotwise::Language::Japanese:
@@ -28,4 +23,25 @@ inline std::string languageName(const ::testing::TestParamInfo<plotwise::Languag
     }
 }
 
+inline auto allLanguages()
+{
+    return ::testing::Values(plotwise::Language::Chinese, plotwise::Language::English,
+                             plotwise::Language::Japanese);
+}
+
+inline std::string languageName(const ::testing::TestParamInfo<plotwise::Language>& info)
+{
+    return languageWord(info.param);
+}
+
 } // namespace translations_test
+
+namespace plotwise {
+
+// How a failing case names its language, found by the test framework through the argument.
+inline void PrintTo(Language language, std::ostream* out)
+{
+    *out << translations_test::languageWord(language);
+}
+
+} // namespace plotwise

@@ -1,6 +1,7 @@
 // The option panels in English and Japanese: the lists show translated entries, while what
 // is stored and what usage reports carry stays the same in every language.
 
+#include "languages_param.h"
 #include "panel_fixture.h"
 
 #include "options/dxfsetwindow.h"
@@ -72,9 +73,6 @@ TEST_P(TranslatedPanels, TheDxfOnlyNoteFollowsTheLanguage)
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedPanels,
                          ::testing::Values(plotwise::Language::English,
                                            plotwise::Language::Japanese),
-                         [](const auto& info) {
-                             return info.param == plotwise::Language::English ? "English"
-                                                                              : "Japanese";
-                         });
+                         translations_test::languageName);
 
 } // namespace
