@@ -12,6 +12,7 @@ from collections import Counter
 from pathlib import Path
 
 import converter
+import polylinepaths
 
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 if not os.environ.get("XDG_RUNTIME_DIR"):
@@ -45,6 +46,7 @@ def _guard_proxy_graphics():
 
 
 _guard_proxy_graphics()
+polylinepaths.install()  # the same paths, made faster
 
 # The engine logs its doubts about a file (with no handler they reach standard error);
 # a failure is worded by the converter, in its one line.

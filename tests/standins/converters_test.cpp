@@ -738,6 +738,49 @@ TEST_F(ConvertersTest, SolidsOfFlatFacesAreDrawnAndHatchPatternsStayOpen)
     EXPECT_LT(inked, hatched.width * hatched.height / 2) << "pattern lines leave room between them";
 }
 
+TEST_F(ConvertersTest, ArcsOfPolylinesTakeTheDrawingEnginesOwnPaths)
+{
+    // The drawing converters make the paths of polylines with arcs on their own, faster; each
+    // point must come out as the drawing engine computes it.
+    const QString script = R"(
+import math, sys
+sys.path.insert(0, sys.argv[1])
+import ezdxf
+from ezdxf import path
+from ezdxf.path import tools
+own = tools.add_2d_polyline
+import drawing  # puts the faster paths in place
+faster = tools.add_2d_polyline
+assert faster is not own
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+cases = [
+    ([(0, 0, 1), (10, 0, 0)], False),                      # half circles, both ways
+    ([(0, 0, -1), (10, 0, 0)], False),
+    ([(0, 0, 0.3), (7, 3, -2.5), (1, 9, 0.0000005), (-4, 2, 0)], True),  # closed by an arc
+    ([(5, 5, 0.5), (5, 5, 0.5), (6, 5, 0)], True),          # a repeated vertex
+    ([(1e6, 2e6, 0.1), (1e6 + 1e-3, 2e6, 0)], False),       # a short arc far out
+    ([(0, 0, 40), (1, 1, 0)], False),                       # nearly a whole circle
+]
+for number, (points, closed) in enumerate(cases):
+    line = msp.add_lwpolyline(points, format="xyb", close=closed, dxfattribs={"elevation": number})
+    results = []
+    for maker in (own, faster):
+        tools.add_2d_polyline = maker
+        try:
+            made = path.make_path(line)
+            results.append(([c.type for c in made.commands()], [tuple(v) for v in made.control_vertices()]))
+        except Exception as error:
+            results.append(type(error).__name__)
+    assert results[0] == results[1], (number, results)
+print("same")
+)";
+    const Outcome compared =
+        run("/usr/bin/python3", {"-c", script, stageDir() + "/tools/engines"}, 60000);
+    EXPECT_EQ(compared.exitCode, 0) << compared.standardError.data();
+    EXPECT_EQ(compared.standardOutput.trimmed(), "same");
+}
+
 TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
 {
     // The drawing names a folder of another machine, as drawings often do: the picture
