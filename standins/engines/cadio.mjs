@@ -427,8 +427,6 @@ function serveJobs(jobsBeforeRetiring) {
     served += 1;
     if (served >= jobsBeforeRetiring) process.exit(0); // the service starts a fresh one
     tell('idle');
-    // What the job left is collected now, while nobody waits, and not during the next job.
-    globalThis.gc?.();
   };
   process.stdin.setEncoding('utf8');
   process.stdin.on('data', (chunk) => {

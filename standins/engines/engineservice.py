@@ -245,7 +245,7 @@ class NodeEngine:
                        (os.POSIX_SPAWN_DUP2, errors_write, 2), (os.POSIX_SPAWN_DUP2, results_write, 3),
                        (os.POSIX_SPAWN_DUP2, state_write, 4)]
             heap = f"--max-old-space-size={converter.NODE_HEAP_MB_LEAST}"
-            command = [converter.NODE, heap, "--expose-gc", str(ENGINES / "cadio.mjs"), "--serve-jobs",
+            command = [converter.NODE, heap, str(ENGINES / "cadio.mjs"), "--serve-jobs",
                        str(NODE_JOBS_BEFORE_RETIRING)]
             self.pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions)
         finally:
