@@ -20,10 +20,18 @@ import {
   DxfReaderConfiguration,
   DxfWriter,
   Hatch,
+  CadDocument,
+  Circle,
   Insert,
+  Line,
+  LwPolyline,
+  LwPolylineVertex,
   ObjectType,
+  TextEntity,
   UnknownEntity,
   Viewport,
+  XY,
+  XYZ,
 } from '@node-projects/acad-ts';
 
 // The engine takes the GUIDs of a new drawing from the global Web Crypto object, which
@@ -35,6 +43,9 @@ class ConversionError extends Error {}
 // Where the run's messages go: standard error, or the job's result when the engine serves
 // jobs for the warm engine service.
 let say = (text) => process.stderr.write(text);
+// Tells the converter that the target is written, before it is read back; only a job
+// served for the warm engine service has someone to tell.
+let announceWritten = () => {};
 
 const unicodeReleases = new Set(['AC1021', 'AC1024', 'AC1027', 'AC1032']);
 
@@ -358,6 +369,7 @@ function writeDrawing(doc, path, release, type) {
   }
   if (!bytes || bytes.length === 0) fail('the engine wrote nothing');
   fs.writeFileSync(path, bytes);
+  announceWritten();
   // The engine's own reader catches a file that came out broken.
   readDrawing(path);
 }
@@ -389,14 +401,43 @@ function runJob(argv) {
   }
 }
 
+// Runs the readers and writers once over a small drawing made here, so that the first job
+// an engine serves runs about as fast as the later ones.
+function warmUp() {
+  const doc = new CadDocument(ACadVersion.AC1032);
+  for (let i = 0; i < 50; i++) {
+    doc.entities.add(new Line(new XYZ(i, 0, 0), new XYZ(i, 10, 0)));
+    doc.entities.add(new Circle(new XYZ(i, 5, 0), 2));
+    doc.entities.add(new TextEntity(`Plotwise ${i}`));
+    const vertices = [new LwPolylineVertex(new XY(0, i)), new LwPolylineVertex(new XY(5, i + 1))];
+    vertices[0].bulge = 0.5;
+    doc.entities.add(new LwPolyline(vertices));
+  }
+  const dwg = DwgWriter.writeToBuffer(doc);
+  const read = DwgReader.readFromStream(dwg.buffer.slice(dwg.byteOffset, dwg.byteOffset + dwg.byteLength));
+  const parts = [];
+  DxfWriter.writeToStream({ write: (text) => parts.push(text) }, read, false);
+  const dxf = Buffer.from(repairDxf(parts.join('')), 'utf8');
+  const configuration = new DxfReaderConfiguration();
+  configuration.createDefaults = true;
+  DxfReader.readFromStreamWithConfig(new Uint8Array(dxf.buffer, dxf.byteOffset, dxf.byteLength), configuration, () => {});
+}
+
 // Started ahead of its jobs by the warm engine service, which keeps the engine loaded for
 // one job after another. Each job arrives on standard input as one line of JSON ({"id":
 // ..., "cwd": ..., "argv": [...]}) from the converter that the service handed this engine;
-// its result goes to descriptor 3 as one line ({"id": ..., "code": ..., "stderr": ...}).
+// its result goes to descriptor 3 as one line ({"id": ..., "code": ..., "stderr": ...}),
+// after a line ({"id": ..., "written": true}) once the target is written and is being read
+// back, which lets the converter start reading it too.
 // Descriptor 4 tells the service "busy" when a job is taken and "idle" once its result is
 // out, and answers its "ping" with "pong": lines are taken in order, so a "pong" means
 // that nothing of an earlier holder waits here. Anything else ends the engine.
 function serveJobs(jobsBeforeRetiring) {
+  try {
+    warmUp();
+  } catch {
+    // only the first job is slower then
+  }
   const tell = (line) => fs.writeSync(4, `${line}\n`);
   const home = process.cwd();
   let served = 0;
@@ -415,6 +456,7 @@ function serveJobs(jobsBeforeRetiring) {
     tell('busy');
     const messages = [];
     say = (text) => messages.push(text);
+    announceWritten = () => fs.writeSync(3, `${JSON.stringify({ id: job.id, written: true })}\n`);
     let code = 1;
     try {
       process.chdir(job.cwd);

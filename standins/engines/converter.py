@@ -262,7 +262,11 @@ NODE_HEAP_MB_LEAST, NODE_HEAP_MB_PER_MB = 1024, 300
 pooled_node = None
 
 
-def run_node(script, *arguments, what):
+def run_node(script, *arguments, what, then=None):
+    """Runs a node engine to its end. `then`, when given, reads what the engine wrote and
+    its result is returned: a node engine of the service lets it start once the target is
+    written, while the engine still reads it back for its check, but what it returns or
+    raises counts only once the engine has succeeded."""
     global pooled_node
     source = Path(arguments[0]) if arguments else None
     megabytes = source.stat().st_size / 1e6 if source is not None and source.is_file() else 0
@@ -270,19 +274,36 @@ def run_node(script, *arguments, what):
     time_limit = NODE_SECONDS_BASE + NODE_SECONDS_PER_MB * megabytes
     if pooled_node is not None and script == "cadio.mjs" and heap == NODE_HEAP_MB_LEAST:
         node, pooled_node = pooled_node, None
-        return _run_pooled(node, [str(a) for a in arguments], what, time_limit)
-    return run_engine(
+        early = []
+        _run_pooled(node, [str(a) for a in arguments], what, time_limit, then and (lambda: early.append(_outcome(then))))
+        if not then:
+            return None
+        value, error = early[0] if early else _outcome(then)
+        if error is not None:
+            raise error
+        return value
+    completed = run_engine(
         [NODE, f"--max-old-space-size={heap}", ENGINES / script, *arguments],
         what,
         speaks_for_itself=True,
         time_limit=time_limit,
     )
+    return then() if then else completed
 
 
-def _run_pooled(node, arguments, what, time_limit):
+def _outcome(step):
+    """What `step` returns, or the failure it raises, as (value, error)."""
+    try:
+        return step(), None
+    except Exception as error:  # noqa: BLE001 - raised later, if the engine succeeds
+        return None, error
+
+
+def _run_pooled(node, arguments, what, time_limit, when_written=None):
     """Runs a job in a node engine of the service as `run_engine` runs one in a new process.
     The engine answers with the job's identifier; an answer without it belongs to a job
-    whose converter went away before reading it."""
+    whose converter went away before reading it. Before its answer the engine may say that
+    its target is written, and `when_written` runs then."""
     import json
     import secrets
     import selectors
@@ -319,7 +340,13 @@ def _run_pooled(node, arguments, what, time_limit):
                 received = bytearray(rest)
                 with contextlib.suppress(ValueError):
                     candidate = json.loads(text)
-                    if isinstance(candidate, dict) and candidate.get("id") == identifier:
+                    if not isinstance(candidate, dict) or candidate.get("id") != identifier:
+                        continue
+                    if candidate.get("written") is True:
+                        if when_written is not None:
+                            when_written()
+                            when_written = None
+                    else:
                         answer = candidate
     os.close(results)
     if answer is None:

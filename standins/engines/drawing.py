@@ -61,11 +61,27 @@ def open_drawing(path, scratch):
     source = converter.check_source(path, {".dwg", ".dxf"})
     with open(source, "rb") as data:
         signature = data.read(6)
-    readable = source
     if signature[:2] == b"AC" and signature[2:6].isdigit():
         readable = Path(scratch) / "drawing.dxf"
-        converter.run_node("cadio.mjs", source, readable, "AC1032", "dxf", what="reading the drawing")
-        converter.require_output(readable, "reading the drawing")
+
+        def read_written():
+            converter.require_output(readable, "reading the drawing")
+            return _read_dxf(readable, path)
+
+        doc = converter.run_node(
+            "cadio.mjs", source, readable, "AC1032", "dxf", what="reading the drawing", then=read_written)
+    else:
+        doc = _read_dxf(source, path)
+    if not any(len(layout) > 0 for layout in doc.layouts):
+        converter.fail(f"{path} has nothing to draw")
+    _drop_zero_thickness(doc)
+    _mark_sheet_viewports(doc)
+    _decode_unicode_escapes(doc)
+    doc.source_folder = source.parent  # where the pictures of raster images are looked for
+    return doc
+
+
+def _read_dxf(readable, path):
     try:
         doc = ezdxf.readfile(str(readable))
     except ezdxf.DXFStructureError:
@@ -77,12 +93,6 @@ def open_drawing(path, scratch):
             converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
     except (IOError, UnicodeDecodeError, ValueError) as error:
         converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
-    if not any(len(layout) > 0 for layout in doc.layouts):
-        converter.fail(f"{path} has nothing to draw")
-    _drop_zero_thickness(doc)
-    _mark_sheet_viewports(doc)
-    _decode_unicode_escapes(doc)
-    doc.source_folder = source.parent  # where the pictures of raster images are looked for
     return doc
 
 
