@@ -428,10 +428,12 @@ function warmUp() {
 // ..., "cwd": ..., "argv": [...]}) from the converter that the service handed this engine;
 // its result goes to descriptor 3 as one line ({"id": ..., "code": ..., "stderr": ...}),
 // after a line ({"id": ..., "written": true}) once the target is written and is being read
-// back, which lets the converter start reading it too.
-// Descriptor 4 tells the service "busy" when a job is taken and "idle" once its result is
-// out, and answers its "ping" with "pong": lines are taken in order, so a "pong" means
-// that nothing of an earlier holder waits here. Anything else ends the engine.
+// back, which lets the converter start reading it too. The converter confirms that it has
+// its result with "done <id>"; only then may the engine serve another, for they share the
+// descriptor. Descriptor 4 tells the service "busy" when a job is taken and "idle" once
+// its converter has confirmed, and answers its "ping" with "pong": lines are taken in
+// order, so a "pong" means that nothing of an earlier holder waits here. Anything else
+// ends the engine.
 function serveJobs(jobsBeforeRetiring) {
   try {
     warmUp();
@@ -442,7 +444,14 @@ function serveJobs(jobsBeforeRetiring) {
   const home = process.cwd();
   let served = 0;
   let pending = '';
+  let unconfirmed = null; // the job whose converter has yet to take its result
   const take = (line) => {
+    if (unconfirmed !== null) {
+      if (line !== `done ${unconfirmed}`) process.exit(2);
+      unconfirmed = null;
+      tell('idle');
+      return;
+    }
     if (line === 'ping') {
       tell('pong');
       return;
@@ -468,7 +477,7 @@ function serveJobs(jobsBeforeRetiring) {
     fs.writeSync(3, `${JSON.stringify({ id: job.id, code, stderr: messages.join('') })}\n`);
     served += 1;
     if (served >= jobsBeforeRetiring) process.exit(0); // the service starts a fresh one
-    tell('idle');
+    unconfirmed = job.id;
   };
   process.stdin.setEncoding('utf8');
   process.stdin.on('data', (chunk) => {

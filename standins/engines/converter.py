@@ -275,9 +275,10 @@ def run_node(script, *arguments, what, then=None):
     if pooled_node is not None and script == "cadio.mjs" and heap == NODE_HEAP_MB_LEAST:
         node, pooled_node = pooled_node, None
         early = []
-        _run_pooled(node, [str(a) for a in arguments], what, time_limit, then and (lambda: early.append(_outcome(then))))
+        completed = _run_pooled(node, [str(a) for a in arguments], what, time_limit,
+                                then and (lambda: early.append(_outcome(then))))
         if not then:
-            return None
+            return completed
         value, error = early[0] if early else _outcome(then)
         if error is not None:
             raise error
@@ -316,7 +317,6 @@ def _run_pooled(node, arguments, what, time_limit, when_written=None):
         os.write(job, line.encode("utf-8"))
     except OSError:
         pass  # the engine is gone: its missing answer tells below
-    os.close(job)
     time_limit = min(time_limit, ENGINE_TIME_LIMIT)
     deadline = time.monotonic() + time_limit
     received = bytearray()
@@ -348,6 +348,11 @@ def _run_pooled(node, arguments, what, time_limit, when_written=None):
                             when_written = None
                     else:
                         answer = candidate
+    if answer is not None:
+        # The engine serves the next job only once this one has its answer: they share the pipe.
+        with contextlib.suppress(OSError):
+            os.write(job, f"done {identifier}\n".encode("ascii"))
+    os.close(job)
     os.close(results)
     if answer is None:
         # What an engine that ended prints, as "heap out of memory", is on its error pipe.
