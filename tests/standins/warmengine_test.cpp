@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 using namespace standins_test;
 
@@ -326,6 +328,49 @@ TEST_F(WarmEngineTest, AnEngineAtWorkForAKilledConverterEndsWithItsJob)
                     {samplePath("sample.dwg"), "next.dxf", "ACAD2018", "dxf"})
                   .outcome.exitCode,
               0);
+}
+
+TEST_F(WarmEngineTest, DwgJobsAtOnceEachGetTheirOwnAnswerInTime)
+{
+    // A node engine passes from job to job while a converter still reads what it wrote, a
+    // large drawing for some time; a small job's converter that then took the large one's
+    // answer off the engine's pipe left it waiting until the time limit.
+    QByteArray many = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\n"
+                      "ENTITIES\n";
+    for (int line = 0; line < 20000; ++line) {
+        many += "0\nLINE\n8\n0\n10\n" + QByteArray::number(line) + "\n20\n0\n30\n0\n11\n" +
+                QByteArray::number(line) + "\n21\n10\n31\n0\n";
+    }
+    many += "0\nENDSEC\n0\nEOF\n";
+    QFile source(scratch.filePath("many.dxf"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(many);
+    source.close();
+    ASSERT_EQ(run(toolPath("verwright.exe"),
+                  {source.fileName(), scratch.filePath("many.dwg"), "ACAD2018", "dwg"}, 120000,
+                  cold)
+                  .exitCode,
+              0);
+    QProcessEnvironment busy = warm;
+    busy.insert("PLOTWISE_ENGINE_SLOTS", "8");
+    std::vector<std::unique_ptr<QProcess>> converters;
+    const auto start = [&](const QString& drawing) {
+        auto& converter = converters.emplace_back(std::make_unique<QProcess>());
+        converter->setProcessEnvironment(busy);
+        converter->start(toolPath("sheetpress.exe"),
+                         {drawing, scratch.filePath(QString("%1.pdf").arg(converters.size()))});
+    };
+    start(scratch.filePath("many.dwg"));
+    for (int number = 0; number < 40; ++number) { // through the large job's every stage
+        QTest::qWait(250);
+        start(samplePath("sample.dwg"));
+    }
+    for (const auto& converter : converters) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&converter] { return converter->state() == QProcess::NotRunning; }, 60000))
+            << "a job waits for its answer";
+        EXPECT_EQ(converter->exitCode(), 0) << converter->readAllStandardError().data();
+    }
 }
 
 TEST_F(WarmEngineTest, WithoutTheServiceNothingIsLeftRunning)
