@@ -4,6 +4,7 @@ progress files and publishing a result so that nobody ever sees half of it."""
 import contextlib
 import ctypes
 import os
+import re
 import shutil
 import signal
 import struct
@@ -31,6 +32,11 @@ def fail(message):
 def note(text):
     """A line for standard error once the run has succeeded."""
     _notes.append(text)
+
+
+def notes():
+    """The lines for standard error so far, the engines' notes included."""
+    return list(_notes)
 
 
 def run_main(program, main, failure_code):
@@ -239,13 +245,19 @@ def run_engine(arguments, what, env=None, stdout=None, speaks_for_itself=False, 
     return _engine_result(completed, what, speaks_for_itself)
 
 
+_NODE_REPORT_TAIL = re.compile(r"^(\s+at \S|Node\.js v\d)")
+
+
 def _engine_result(completed, what, speaks_for_itself):
     lines = [line for line in completed.stderr.decode("utf-8", "replace").splitlines() if line.strip()]
     if any("heap out of memory" in line for line in lines):
         fail(f"{what} needs more memory than the engine may take; the file may be damaged")
     _notes.extend(line[len("note: "):] for line in lines if line.startswith("note: "))
     if completed.returncode != 0:
-        detail = lines[-1].strip() if lines else f"exit code {completed.returncode}"
+        # Node ends the report of an uncaught error with its stack and its own version:
+        # what went wrong is the line before them.
+        told = [line for line in lines if not _NODE_REPORT_TAIL.match(line)]
+        detail = told[-1].strip() if told else f"exit code {completed.returncode}"
         fail(detail if speaks_for_itself and lines else f"{what} failed: {detail}")
     return completed
 

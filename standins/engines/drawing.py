@@ -61,19 +61,28 @@ def open_drawing(path, scratch):
     source = converter.check_source(path, {".dwg", ".dxf"})
     with open(source, "rb") as data:
         signature = data.read(6)
+    unread = []  # what the DWG engine could not read and left out
     if signature[:2] == b"AC" and signature[2:6].isdigit():
         readable = Path(scratch) / "drawing.dxf"
+        notes_before = len(converter.notes())
 
         def read_written():
             converter.require_output(readable, "reading the drawing")
             return _read_dxf(readable, path)
 
-        doc = converter.run_node(
+        doc, recovered = converter.run_node(
             "cadio.mjs", source, readable, "AC1032", "dxf", what="reading the drawing", then=read_written)
+        unread = [n for n in converter.notes()[notes_before:] if n.endswith(_LEFT_OUT)]
     else:
-        doc = _read_dxf(source, path)
-    if not any(len(layout) > 0 for layout in doc.layouts):
-        converter.fail(f"{path} has nothing to draw")
+        doc, recovered = _read_dxf(source, path)
+    if holds_no_entity(doc):
+        # A drawing without entities is drawn as the blank sheet it is, but only when it
+        # was read whole: an empty result of a damaged file or of entities that the DWG
+        # engine left out is no picture of the drawing.
+        if unread:
+            converter.fail("nothing in this drawing can be drawn: " + "; ".join(n[: -len(_LEFT_OUT)] for n in unread))
+        if recovered:
+            converter.fail(f"{path} is not a readable drawing (no entity could be read)")
     _drop_zero_thickness(doc)
     _mark_sheet_viewports(doc)
     _decode_unicode_escapes(doc)
@@ -82,29 +91,45 @@ def open_drawing(path, scratch):
 
 
 def _read_dxf(readable, path):
+    """The drawing of a DXF file, and whether only the recovering reader could read it."""
+    recovered = False
     try:
         doc = ezdxf.readfile(str(readable))
     except ezdxf.DXFStructureError:
         # Files of other writers often bend the rules a little; the recovering reader
-        # takes them, and an empty result below tells a broken file from a bent one.
+        # takes them, and an empty result tells a broken file from a bent one.
         try:
             doc, _ = recover.readfile(str(readable))
+            recovered = True
         except (IOError, ezdxf.DXFStructureError, UnicodeDecodeError, ValueError) as error:
             converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
     except (IOError, UnicodeDecodeError, ValueError) as error:
         converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
-    return doc
+    return doc, recovered
+
+
+_LEFT_OUT = "; they were left out"
+
+
+def holds_no_entity(doc):
+    """Whether no layout of the drawing holds an entity, a paper space's own viewports aside."""
+    return not any(entity.dxftype() != "VIEWPORT" for layout in doc.layouts for entity in layout)
 
 
 def picture_file(image):
     """The file of a raster image's picture: as named, beside the drawing, or by its bare
     name beside the drawing (drawings often name a folder of another machine). None when
     there is none."""
-    definition = image.image_def
+    return referenced_file(image, image.image_def)
+
+
+def referenced_file(entity, definition):
+    """The file that an image's or underlay's definition names, found as picture_file
+    finds it; None when there is none."""
     name = definition.dxf.get("filename", "") if definition is not None else ""
     if not name:
         return None
-    folder = Path(getattr(image.doc, "source_folder", "."))
+    folder = Path(getattr(entity.doc, "source_folder", "."))
     bare = re.split(r"[\\/]", name)[-1]
     for candidate in (Path(name), folder / name, folder / bare):
         try:
@@ -289,6 +314,7 @@ class _Frontend(Frontend):
     def __init__(self, context, backend):
         super().__init__(context, backend)
         self.failed = Counter()
+        self.without_file = set()  # (type, handle) of images left out for want of their picture
         for kind in ("3DSOLID", "BODY", "REGION"):
             self._dispatch[kind] = self._draw_acis_entity
         self._dispatch["IMAGE"] = self._draw_image_entity
@@ -296,6 +322,8 @@ class _Frontend(Frontend):
     def _draw_image_entity(self, entity, properties):
         draw_picture = getattr(self.out, "draw_picture", None)
         picture = picture_file(entity)
+        if picture is None:
+            self.without_file.add((entity.dxftype(), entity.dxf.get("handle") or id(entity)))
         if draw_picture is None or picture is None:
             return
         draw_picture(picture, entity.dxf.insert, entity.dxf.u_pixel, entity.dxf.v_pixel)
@@ -334,7 +362,8 @@ class _Frontend(Frontend):
 
 def draw_layout(doc, layout, backend, look):
     """Draws one layout into an ezdxf drawing backend. Returns the entities that could
-    not be drawn, counted by type."""
+    not be drawn, counted by type, and the (type, handle) of the raster images whose
+    pictures are not there, each once however often it is drawn."""
     context = RenderContext(doc)
     frontend = _Frontend(context, backend)
     frontend.override_properties = lambda entity, properties: look.adjust(properties)
@@ -342,7 +371,7 @@ def draw_layout(doc, layout, backend, look):
     context.current_layout_properties.set_colors(look.background)
     with contextlib.redirect_stdout(io.StringIO()):  # the engine prints its own complaints
         frontend.draw_layout(layout, finalize=True, layout_properties=context.current_layout_properties)
-    return frontend.failed
+    return frontend.failed, frontend.without_file
 
 
 # What a user calls the kinds of entities that come out without anything to see: one,
@@ -353,7 +382,7 @@ _KIND_NAMES = {
     "LOFTEDSURFACE": ("surface", "surfaces"), "REVOLVEDSURFACE": ("surface", "surfaces"),
     "SWEPTSURFACE": ("surface", "surfaces"), "PLANESURFACE": ("surface", "surfaces"),
     "NURBSURFACE": ("surface", "surfaces"),
-    "ACAD_PROXY_ENTITY": ("proxy object without graphics", "proxy objects without graphics"),
+    "ACAD_PROXY_ENTITY": ("proxy object stored without its graphics", "proxy objects stored without their graphics"),
     "IMAGE": ("raster image", "raster images"), "PDFUNDERLAY": ("PDF underlay", "PDF underlays"),
     "DWFUNDERLAY": ("DWF underlay", "DWF underlays"), "DGNUNDERLAY": ("DGN underlay", "DGN underlays"),
     "OLE2FRAME": ("embedded object", "embedded objects"), "LIGHT": ("light", "lights"),
@@ -366,10 +395,28 @@ def counted(number, names):
     return f"{number} {names[0] if number == 1 else names[1]}"
 
 
+# The kinds that show a file of their own, and what the definition that names it is.
+_FILE_KINDS = {"IMAGE": "image_def", "PDFUNDERLAY": "underlay", "DWFUNDERLAY": "underlay", "DGNUNDERLAY": "underlay"}
+
+
+def _without_file(entity):
+    """Whether an image or underlay names a file that is not there."""
+    kind = _FILE_KINDS.get(entity.dxftype())
+    if kind is None:
+        return False
+    try:
+        definition = entity.image_def if kind == "image_def" else entity.get_underlay_def()
+    except (AttributeError, LookupError, ezdxf.DXFError):
+        definition = None
+    return referenced_file(entity, definition) is None
+
+
 def describe_entities(doc, layouts):
     """The entities of the layouts, through block references, as a user reads them:
-    '58 3D solids, 2 raster images'."""
+    '58 3D solids, 2 raster images', and then those whose files are missing: 'its 8
+    raster images refer to files that are not there'."""
     counts = Counter()
+    missing = Counter()
     seen_blocks = set()
 
     def count(entities):
@@ -383,16 +430,23 @@ def describe_entities(doc, layouts):
                     seen_blocks.add(name)
                     count(doc.blocks.get(name))
                 continue
-            if kind in _KIND_NAMES:
+            if _without_file(entity):
+                missing[_KIND_NAMES[kind]] += 1
+            elif kind in _KIND_NAMES:
                 counts[_KIND_NAMES[kind]] += 1
             elif isinstance(entity, DXFTagStorage):  # kept as read, unknown to the engine
-                counts[(f"object of another program ({kind})", f"objects of another program ({kind})")] += 1
+                counts[(f"object of another program ({kind}) stored without its graphics",
+                        f"objects of another program ({kind}) stored without their graphics")] += 1
             else:
                 counts[(kind, kind)] += 1
 
     for layout in layouts:
         count(layout)
-    return ", ".join(counted(number, names) for names, number in counts.most_common())
+    parts = [", ".join(counted(number, names) for names, number in counts.most_common())]
+    for names, number in missing.most_common():
+        parts.append(f"its {names[0]} refers to a file that is not there" if number == 1
+                     else f"its {counted(number, names)} refer to files that are not there")
+    return "; ".join(part for part in parts if part)
 
 
 def content_rect(scene):

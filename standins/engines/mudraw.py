@@ -106,7 +106,7 @@ def main():
     converter.check_target_folder(folder / "1")
     state = options["-a"]
     total = page_count(pdf)
-    if not any(page.has_content() for page in vectorfiles.trace_pages(pdf)):
+    if not any(page.has_content() for page in vectorfiles.trace_pages(pdf)) and not vectorfiles.of_empty_drawing(pdf):
         converter.fail(f"{pdf} has nothing on its pages to render")
     converter.write_progress(state, ["currpage=0", f"totalpage={total}"])
     with converter.Scratch() as scratch:

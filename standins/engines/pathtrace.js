@@ -1,6 +1,6 @@
 // Prints the vector content of PDF pages as polylines, for writers of simple vector formats.
 //
-// usage: mutool run pathtrace.js <file.pdf>
+// usage: mutool run pathtrace.js <file.pdf> [info]
 //
 // Output, one record a line, coordinates in points with y downwards:
 //   page <number> <width> <height>
@@ -8,6 +8,8 @@
 //   poly <0|1 closed> <x> <y> <x> <y> ...
 //   mark text|image       text or a picture on the page, which has no polylines here
 // Curves are flattened into short lines; every poly belongs to the last fill or stroke.
+// With "info" only the document's creator and title are printed, each on a line of its
+// own: creator <text>, title <text>.
 
 var CURVE_STEPS = 8;
 
@@ -58,19 +60,32 @@ function emit(kind, path, ctm, color, width, evenOdd) {
   flush(false);
 }
 
+function oneLine(text) {
+  return String(text || "").replace(/[\r\n]+/g, " ");
+}
+
+function traceAll(doc) {
+  var count = doc.countPages();
+  for (var number = 0; number < count; number++) {
+    var page = doc.loadPage(number);
+    var bounds = page.bound();
+    print("page " + (number + 1) + " " + fixed(bounds[2] - bounds[0]) + " " + fixed(bounds[3] - bounds[1]));
+    page.run({
+      fillPath: function (path, evenOdd, ctm, colorspace, color) { emit("fill", path, ctm, color, 0, evenOdd); },
+      strokePath: function (path, stroke, ctm, colorspace, color) { emit("stroke", path, ctm, color, stroke.lineWidth, false); },
+      fillText: function () { print("mark text"); },
+      strokeText: function () { print("mark text"); },
+      fillImage: function () { print("mark image"); },
+      fillImageMask: function () { print("mark image"); },
+      fillShade: function () { print("mark image"); },
+    }, Identity);
+  }
+}
+
 var doc = new Document(scriptArgs[0]);
-var count = doc.countPages();
-for (var number = 0; number < count; number++) {
-  var page = doc.loadPage(number);
-  var bounds = page.bound();
-  print("page " + (number + 1) + " " + fixed(bounds[2] - bounds[0]) + " " + fixed(bounds[3] - bounds[1]));
-  page.run({
-    fillPath: function (path, evenOdd, ctm, colorspace, color) { emit("fill", path, ctm, color, 0, evenOdd); },
-    strokePath: function (path, stroke, ctm, colorspace, color) { emit("stroke", path, ctm, color, stroke.lineWidth, false); },
-    fillText: function () { print("mark text"); },
-    strokeText: function () { print("mark text"); },
-    fillImage: function () { print("mark image"); },
-    fillImageMask: function () { print("mark image"); },
-    fillShade: function () { print("mark image"); },
-  }, Identity);
+if (scriptArgs[1] === "info") {
+  print("creator " + oneLine(doc.getMetaData("info:Creator")));
+  print("title " + oneLine(doc.getMetaData("info:Title")));
+} else {
+  traceAll(doc);
 }

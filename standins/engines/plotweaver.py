@@ -32,7 +32,8 @@ def main():
         size = A4_POINTS if extents >= 1 else (A4_POINTS[1], A4_POINTS[0])
         sheetpress.write_pdf(doc, drawing.Look(), size, sheet, only_model=True, text_as_outlines=True)
         pages = vectorfiles.trace_pages(sheet)
-        if not any(not vectorfiles.is_backdrop(s, pages[0], (255, 255, 255)) for s in pages[0].shapes):
+        blank = not any(not vectorfiles.is_backdrop(s, pages[0], (255, 255, 255)) for s in pages[0].shapes)
+        if blank and not drawing.holds_no_entity(doc):
             converter.fail(f"{source} has nothing to draw")
         written = scratch / "result.dwf"
         vectorfiles.write_dwf(pages, written)

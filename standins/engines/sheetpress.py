@@ -14,10 +14,12 @@ from urllib.parse import unquote
 
 import converter
 import drawing
+import vectorfiles
 
 FAILED = 1
 _application = None
 A3_LONG_SIDE_POINTS = 420 / 25.4 * 72
+A3_SHORT_SIDE_POINTS = 297 / 25.4 * 72
 FLAGS_WITH_VALUE = {
     "--paper", "--geom_dpi", "--color_image_dpi", "--bw_image_dpi", "--hatch_dpi", "--color_policy",
     "--background", "--layers", "--solid_hatches_type", "--gradient_hatches_type", "--other_hatches_type",
@@ -72,25 +74,37 @@ def look_from(options, doc):
 
 def write_pdf(doc, look, size, target, only_model=False, text_as_outlines=False):
     """Draws the pages into a PDF. Fails, writing nothing worth keeping, when no page
-    shows anything: a white page must never pass for the drawing."""
+    shows anything: a white page must never pass for the drawing. A drawing that holds
+    no entity at all is that white page, on A3 when no size is given, and the PDF says
+    so for the readers of its pages."""
     from PyQt5 import QtCore, QtGui, QtWidgets
 
     global _application  # Qt must not lose its application while it draws
     _application = QtWidgets.QApplication.instance() or QtWidgets.QApplication(["sheetpress"])
     layouts = [doc.modelspace()] if only_model else drawing.pages(doc)
     scenes = []
-    failed = Counter()
+    failed, without_file = Counter(), set()
     for layout in layouts:
         scene = QtWidgets.QGraphicsScene()
-        failed.update(drawing.draw_layout(doc, layout, drawing.qt_backend(scene, look, text_as_outlines), look))
+        damaged, missing = drawing.draw_layout(doc, layout, drawing.qt_backend(scene, look, text_as_outlines), look)
+        failed.update(damaged)
+        without_file.update(missing)
         scenes.append((layout, scene))
     if failed:
         number = sum(failed.values())
         converter.note(f"left out {drawing.counted(number, ('damaged entity', 'damaged entities'))} ({', '.join(sorted(failed))})")
-    if not any(scene.items() for _, scene in scenes):
+    if without_file:
+        number = len(without_file)
+        converter.note(f"left out {drawing.counted(number, ('raster image', 'raster images'))}, "
+                       + ("which refers to a file that is not there" if number == 1 else "which refer to files that are not there"))
+    empty = drawing.holds_no_entity(doc)
+    if not empty and not any(scene.items() for _, scene in scenes):
         _fail_as_blank(doc, layouts, look)
     writer = QtGui.QPdfWriter(str(target))
-    writer.setCreator("Plotwise")
+    writer.setCreator(vectorfiles.PDF_CREATOR)
+    if empty:
+        writer.setTitle(vectorfiles.EMPTY_DRAWING_TITLE)
+        size = size or (A3_LONG_SIDE_POINTS, A3_SHORT_SIDE_POINTS)
     writer.setResolution(72)
     painter = None
     for number, (layout, scene) in enumerate(scenes):
@@ -109,10 +123,16 @@ def write_pdf(doc, look, size, target, only_model=False, text_as_outlines=False)
         elif number > 0:
             writer.newPage()
         page = QtCore.QRectF(0, 0, writer.width(), writer.height())
-        painter.fillRect(page, QtGui.QColor(look.background))
+        # A page is white paper; another background is painted, once. Nothing else paints
+        # it: a tracer of the page would take each painted background for lines.
+        if look.background != drawing.WHITE:
+            painter.fillRect(page, QtGui.QColor(look.background))
+        scene.setBackgroundBrush(QtGui.QBrush())
         margin = 0.02 * min(page.width(), page.height())
         area = page.adjusted(margin, margin, -margin, -margin)
         scale = min(area.width() / source.width(), area.height() / source.height())
+        if not scene.items():
+            continue  # a page of an empty drawing: its background is all there is
         painter.save()
         painter.translate(page.center())
         painter.scale(scale, -scale)  # drawings count y upwards

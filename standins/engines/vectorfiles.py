@@ -6,6 +6,12 @@ from dataclasses import dataclass, field
 
 import converter
 
+# The PDF converter's pages carry its name as their creator, and the page of a drawing
+# that holds no entity carries this title: such a blank page is the drawing, and those
+# who read the PDF on (into images or a traced drawing) pass it on as blank.
+PDF_CREATOR = "Plotwise"
+EMPTY_DRAWING_TITLE = "Empty drawing"
+
 
 @dataclass
 class Shape:
@@ -25,14 +31,15 @@ class Page:
     pictures: int = 0
 
     def has_content(self, pictures=True):
-        """Whether anything is drawn beyond the background that covers the page first,
-        and more of it in the same colour, which cannot be seen against it."""
+        """Whether anything can be seen on the page: text, pictures or a shape in another
+        colour than the background, which is the white paper or the fill that covers the
+        page first."""
         shapes = list(self.shapes)
-        background = shapes[0].color if shapes and _covers_page(shapes[0], self) else None
-        while shapes and shapes[0].color == background and _covers_page(shapes[0], self):
-            shapes.pop(0)
+        background = (255, 255, 255)
+        if shapes and _covers_page(shapes[0], self):
+            background = shapes.pop(0).color
         marks = self.texts + (self.pictures if pictures else 0)
-        return marks > 0 or any(shape.polylines for shape in shapes)
+        return marks > 0 or any(shape.polylines and shape.color != background for shape in shapes)
 
 
 def trace_pages(pdf):
@@ -64,6 +71,16 @@ def trace_pages(pdf):
     return pages
 
 
+def of_empty_drawing(pdf):
+    """Whether the PDF is the blank page that the PDF converter makes of a drawing that
+    holds no entity."""
+    completed = converter.run_engine(
+        ["mutool", "run", converter.ENGINES / "pathtrace.js", pdf, "info"], "reading the PDF", stdout=-1
+    )
+    info = dict(line.partition(" ")[::2] for line in completed.stdout.decode("utf-8", "replace").splitlines())
+    return info.get("creator") == PDF_CREATOR and info.get("title") == EMPTY_DRAWING_TITLE
+
+
 def text_as_outlines(pdf, outlined):
     """Copies the PDF to `outlined` with its text turned into outlines, for formats that
     hold only paths."""
@@ -81,11 +98,13 @@ def is_backdrop(shape, page, color):
 
 
 def _covers_page(shape, page):
+    """Whether a fill reaches (nearly) every edge of the page, as a painted background
+    does; a drawing's content keeps a margin."""
     if not shape.filled:
         return False
     xs = [x for _, points in shape.polylines for x, _ in points]
     ys = [y for _, points in shape.polylines for _, y in points]
-    return bool(xs) and (max(xs) - min(xs)) * (max(ys) - min(ys)) >= 0.8 * page.width * page.height
+    return bool(xs) and max(xs) - min(xs) >= 0.98 * page.width and max(ys) - min(ys) >= 0.98 * page.height
 
 
 # --- Windows metafile ------------------------------------------------------------------

@@ -5,6 +5,7 @@ usage: verwright <source> <target> <release word | DWG2DXF | DXF2DWG> <dwg|dxf> 
 Progress goes to the state file as step=N lines (filesize=N with the last one); the exit
 code is 0 when the target was written and 3 when it was not."""
 
+import logging
 import sys
 from pathlib import Path
 
@@ -12,6 +13,10 @@ import converter
 import releases
 
 FAILED = 3
+
+# ezdxf logs its doubts about a file (with no handler they reach standard error, between
+# the converter's own lines); a failure is worded by the converter, in its one line.
+logging.getLogger("ezdxf").addHandler(logging.NullHandler())
 
 
 def is_dwg(path):
@@ -27,14 +32,18 @@ def write_dxf_with_ezdxf(source, written, code):
     from ezdxf import recover
 
     readable = source
+    recovered = False
     try:
         try:
             doc = ezdxf.readfile(str(readable))
         except ezdxf.DXFStructureError:
             doc, _ = recover.readfile(str(readable))
+            recovered = True
     except (IOError, ezdxf.DXFError, UnicodeDecodeError, ValueError) as error:
         converter.fail(f"{source} is not a readable drawing ({str(error).splitlines()[0] if str(error) else 'damaged'})")
-    if not any(len(layout) > 0 for layout in doc.layouts):
+    # A drawing without entities is converted as it is; a damaged one that the recovering
+    # reader made empty is no drawing.
+    if recovered and not any(len(layout) > 0 for layout in doc.layouts):
         converter.fail(f"{source} holds no drawing")
     # Strings of binary DXF may hold line breaks, which text DXF writes as ^J.
     for entity in doc.entitydb.values():

@@ -572,6 +572,16 @@ TEST_F(ConvertersTest, APageWhoseOnlyShapeSpansItIsNoBlankPage)
     const Outcome traced =
         run(toolPath("tracewright.exe"), {path("triangle.pdf"), path("triangle.dxf")});
     EXPECT_EQ(traced.exitCode, 0) << traced.standardError.data();
+
+    // A drawing of one slanted solid fills its page but for the margin: no background.
+    writeFile(path("solid.dxf"),
+              dxfOf("AC1015", "0\nSOLID\n100\nAcDbEntity\n8\n0\n100\nAcDbTrace\n10\n0\n20\n0\n"
+                              "30\n0\n11\n100\n21\n10\n31\n0\n12\n10\n22\n100\n32\n0\n13\n"
+                              "100\n23\n100\n33\n0\n"));
+    ASSERT_EQ(run(toolPath("sheetpress.exe"), {path("solid.dxf"), path("solid.pdf")}).exitCode, 0);
+    const Outcome solid = run(toolPath("mudraw.exe"), {"-a", path("solid.state"), "-o",
+                                                       path("pages/%d.png"), path("solid.pdf")});
+    EXPECT_EQ(solid.exitCode, kRendered) << solid.standardError.data();
 }
 
 TEST_F(ConvertersTest, PdfBackToADrawingOfTheChosenRelease)
@@ -586,6 +596,18 @@ TEST_F(ConvertersTest, PdfBackToADrawingOfTheChosenRelease)
             {path("plan.dxf"), path("plan.dwg"), "ACAD2007", "dwg", path("plan.state")});
     ASSERT_EQ(versioned.exitCode, 0) << versioned.standardError.data();
     EXPECT_EQ(readFile(path("plan.dwg")).left(6), "AC1018");
+}
+
+TEST_F(ConvertersTest, ATracedPageHoldsTheDrawingAndNotItsBackground)
+{
+    // The white page and the drawing's background were painted, and traced as two frames.
+    writeFile(path("line.dxf"), dxfOf("AC1015", kLine));
+    ASSERT_EQ(run(toolPath("sheetpress.exe"), {path("line.dxf"), path("line.pdf")}).exitCode, 0);
+    const Outcome traced = run(toolPath("tracewright.exe"), {path("line.pdf"), path("line.dxf")});
+    ASSERT_EQ(traced.exitCode, 0) << traced.standardError.data();
+    const auto entities = dxfEntities(readFile(path("line.dxf")));
+    ASSERT_EQ(entities.size(), 1);
+    EXPECT_EQ(entities[0].type, "LINE");
 }
 
 TEST_F(ConvertersTest, DwfCarriesGeometryAndColours)
@@ -615,7 +637,8 @@ TEST_F(ConvertersTest, DrawingsGiveWhatCanBeDrawnOrFailSayingWhy)
         {"custom.dxf",
          dxfOf("AC1015", "0\nAEC_WALL\n100\nAcDbEntity\n8\n0\n"),
          {},
-         "nothing in this drawing can be drawn: 1 object of another program (AEC_WALL)",
+         "nothing in this drawing can be drawn: 1 object of another program (AEC_WALL) stored "
+         "without its graphics",
          {}},
         {"hidden.dxf",
          dxfOf("AC1015", kLine),
@@ -667,6 +690,57 @@ TEST_F(ConvertersTest, DrawingsGiveWhatCanBeDrawnOrFailSayingWhy)
         QFile::remove(path("out.pdf"));
         QFile::remove(path("out.dwf"));
     }
+}
+
+TEST_F(ConvertersTest, TheEngineKeepsItsDoubtsToItselfWithoutTheWarmService)
+{
+    // The engine doubts geodata of version 1, and logged so between the converter's lines.
+    ASSERT_TRUE(engineMadeDrawing(path("geodata.dxf"), "doc = ezdxf.new('R2010')\n"
+                                                       "msp = doc.modelspace()\n"
+                                                       "msp.add_line((0, 0), (1, 1))\n"
+                                                       "msp.new_geodata().dxf.version = 1"));
+    QProcessEnvironment cold = QProcessEnvironment::systemEnvironment();
+    cold.insert("PLOTWISE_WARM_ENGINES", "0");
+    const Outcome converted =
+        run(toolPath("verwright.exe"), {path("geodata.dxf"), path("out.dxf"), "ACAD2018", "dxf"},
+            120000, cold);
+    EXPECT_EQ(converted.exitCode, 0);
+    EXPECT_EQ(converted.standardError.toStdString(), "");
+}
+
+TEST_F(ConvertersTest, ADrawingWithoutEntitiesBecomesABlankSheetInEveryKind)
+{
+    // What such a drawing is: its page, pictures, DWF and trace are blank, and say nothing.
+    writeFile(path("empty.dxf"), dxfOf("AC1015", ""));
+    const Outcome pdf = run(toolPath("sheetpress.exe"), {path("empty.dxf"), path("empty.pdf")});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.standardError.data();
+    EXPECT_TRUE(pdf.standardError.isEmpty()) << pdf.standardError.data();
+    const Picture page = renderPage(path("empty.pdf"), 1, scratch.path(), 10);
+    EXPECT_NEAR(page.width, 165, 1) << "A3 across";
+    EXPECT_NEAR(page.height, 117, 1);
+    EXPECT_EQ(page.count(isInk), 0);
+
+    QDir().mkpath(path("img"));
+    const Outcome pictures =
+        run(toolPath("mudraw.exe"), {"-a", path("state"), "-w", "400", "-h", "283", "-o",
+                                     path("img/%d.png"), path("empty.pdf")});
+    ASSERT_EQ(pictures.exitCode, kRendered) << pictures.standardError.data();
+    EXPECT_TRUE(QFile::exists(path("img/1.png")));
+
+    const Outcome traced =
+        run(toolPath("tracewright.exe"), {path("empty.pdf"), path("traced.dxf")});
+    ASSERT_EQ(traced.exitCode, 0) << traced.standardError.data();
+    const QByteArray trace = readFile(path("traced.dxf"));
+    EXPECT_TRUE(trace.contains("ENTITIES"));
+    EXPECT_TRUE(dxfEntities(trace).isEmpty()) << "not even the page's frame";
+
+    const Outcome dwf = run(toolPath("plotweaver.exe"), {path("empty.dxf"), path("empty.dwf")});
+    ASSERT_EQ(dwf.exitCode, 0) << dwf.standardError.data();
+    const QString sheet = ascii(readFile(path("empty.dwf")));
+    EXPECT_TRUE(sheet.endsWith("(EndOfDWF)\n"));
+    EXPECT_FALSE(sheet.contains("\nP ")) << sheet.toStdString();
+    // A blank PDF of any other making still fails to render and to trace (see the bad
+    // input below), as does a drawing with entities that draws blank.
 }
 
 TEST_F(ConvertersTest, TextIsSearchableInOneInkUnderMonoAndEscapesAreCharacters)
@@ -785,8 +859,7 @@ TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
 {
     // The drawing names a folder of another machine, as drawings often do: the picture
     // is found by its name beside the drawing. Red above, green below.
-    ASSERT_TRUE(engineMadeDrawing(
-        path("image.dxf"),
+    const QString imageScript =
         "import os, struct, zlib\n"
         "def chunk(kind, data):\n"
         "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind "
@@ -798,7 +871,10 @@ TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
         "png += chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')\n"
         "open(os.path.join(os.path.dirname(sys.argv[1]), 'plan.png'), 'wb').write(png)\n"
         "picture = doc.add_image_def(filename='C:\\\\scans\\\\plan.png', size_in_pixel=(16, 16))\n"
-        "msp.add_image(picture, insert=(0, 0), size_in_units=(20, 20))"));
+        "msp.add_image(picture, insert=(0, 0), size_in_units=(20, 20))";
+    ASSERT_TRUE(engineMadeDrawing(path("image.dxf"), imageScript));
+    ASSERT_TRUE(engineMadeDrawing(path("image_line.dxf"),
+                                  imageScript + "\nmsp.add_line((0, 0), (30, 30))"));
     const Outcome drawn = run(toolPath("sheetpress.exe"),
                               {path("image.dxf"), path("image.pdf"), "--paper", "300,300"});
     ASSERT_EQ(drawn.exitCode, 0) << drawn.standardError.data();
@@ -823,7 +899,25 @@ TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
         run(toolPath("sheetpress.exe"), {path("image.dxf"), path("missing.pdf")});
     EXPECT_EQ(missing.exitCode, kFailed);
     EXPECT_EQ(ascii(missing.standardError).trimmed().toStdString(),
-              "sheetpress: nothing in this drawing can be drawn: 1 raster image");
+              "sheetpress: nothing in this drawing can be drawn: its raster image refers to a file "
+              "that is not there");
+    // Beside what can be drawn, the image is left out with a line that says why.
+    const Outcome partly =
+        run(toolPath("sheetpress.exe"), {path("image_line.dxf"), path("partly.pdf")});
+    EXPECT_EQ(partly.exitCode, 0);
+    EXPECT_EQ(ascii(partly.standardError).trimmed().toStdString(),
+              "sheetpress: left out 1 raster image, which refers to a file that is not there");
+
+    // An underlay is not drawn; without its file that is what the line says.
+    ASSERT_TRUE(engineMadeDrawing(
+        path("underlay.dxf"), "sheet = doc.add_underlay_def('C:\\\\plans\\\\gone.pdf', fmt='pdf')\n"
+                              "msp.add_underlay(sheet, insert=(0, 0))"));
+    const Outcome underlay =
+        run(toolPath("sheetpress.exe"), {path("underlay.dxf"), path("underlay.pdf")});
+    EXPECT_EQ(underlay.exitCode, kFailed);
+    EXPECT_EQ(ascii(underlay.standardError).trimmed().toStdString(),
+              "sheetpress: nothing in this drawing can be drawn: its PDF underlay refers to a file "
+              "that is not there");
 }
 
 TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
