@@ -19,9 +19,10 @@ import {
   DxfReader,
   DxfReaderConfiguration,
   DxfWriter,
-  Hatch,
   CadDocument,
   Circle,
+  GeoDataVersion,
+  Hatch,
   Insert,
   Line,
   LwPolyline,
@@ -239,7 +240,7 @@ function repairDxf(text) {
 
 // Entities that DWG before 2010 cannot hold as the engine writes them. Leaving them out
 // keeps the rest of the drawing readable; the caller is told how many were left out.
-const newerThanDwg2010 = new Set(['MESH', 'MULTILEADER', 'PDFUNDERLAY', 'REGION']);
+const newerThanDwg2010 = new Set(['MESH', 'MULTILEADER', 'PDFUNDERLAY']);
 
 // Solids, regions and bodies of 2013 and later hold their shape in a binary form, which
 // the releases before 2013 cannot hold: they store it as text.
@@ -247,6 +248,12 @@ const binaryBodyTypes = new Set(['3DSOLID', 'REGION', 'BODY']);
 
 function hasBinaryBody(entity) {
   return binaryBodyTypes.has(entity.objectName) && entity.isBinaryAcisData === true;
+}
+
+// DWG of 2013 and later keeps these shapes in a section of its own, which the engine does
+// not write: there they would stand empty.
+function hasBody(entity) {
+  return binaryBodyTypes.has(entity.objectName) && entity.binaryData?.length > 0;
 }
 
 // Leaves out every entity that `cannotHold` names and tells the caller how many of each
@@ -345,16 +352,40 @@ function patternLinesInDegrees(doc) {
   }
 }
 
+// Geographic data is an object of 2009 and later. Readers of DWG 2010 on take it in the form
+// of 2010, whatever the form of the source, and readers of older releases take that form
+// apart: there it is left out, with a note.
+function fitGeographicData(doc, release, kind) {
+  if (ACadVersion[release] >= ACadVersion.AC1024) {
+    const form = ACadVersion[release] >= ACadVersion.AC1027 ? GeoDataVersion.R2013 : GeoDataVersion.R2010;
+    for (const object of doc._cadObjects.values()) {
+      if (object.objectName === 'GEODATA' && object.version === GeoDataVersion.R2009) object.version = form;
+    }
+    return;
+  }
+  let left = 0;
+  for (const object of doc._cadObjects.values()) {
+    if (object.objectName !== 'DICTIONARY') continue;
+    for (const name of object.entryNames) {
+      if (object.get(name)?.objectName === 'GEODATA' && object.remove(name)) left++;
+    }
+  }
+  if (left > 0) say(`note: ${kind} cannot hold the drawing's geographic location; it was left out\n`);
+}
+
 function writeDrawing(doc, path, release, type) {
   const kind = `${type.toUpperCase()} ${release}`;
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1024) {
     leaveOut(doc, (entity) => newerThanDwg2010.has(entity.objectName), `${kind} cannot hold`);
   }
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1018) numberAttributesInOrder(doc);
+  if (type === 'dwg') fitGeographicData(doc, release, kind);
   if (ACadVersion[release] < ACadVersion.AC1015) shortenLongNames(doc);
   if (type === 'dxf' || ACadVersion[release] < ACadVersion.AC1032) flattenMultilineAttributes(doc);
   if (ACadVersion[release] < ACadVersion.AC1027) {
     leaveOut(doc, hasBinaryBody, `${kind} cannot hold the binary shapes of`);
+  } else if (type === 'dwg') {
+    leaveOut(doc, hasBody, `${kind} cannot hold the shapes of`);
   }
   doc.header.version = ACadVersion[release];
   if (!unicodeReleases.has(release)) escapeForCodePage(doc);

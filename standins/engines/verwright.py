@@ -25,9 +25,14 @@ def is_dwg(path):
     return head[:2] == b"AC" and head[2:].isdigit()
 
 
-def write_dxf_with_ezdxf(source, written, code):
+BODY_TYPES = {"3DSOLID", "REGION", "BODY"}
+
+
+def write_dxf_with_ezdxf(source, written, code, keep_text_shapes=False):
     """DXF to DXF of 2000 and later: ezdxf keeps every entity whole and writes text in the
-    code page of the release."""
+    code page of the release. DXF of 2013 and later holds the shapes of solids, regions and
+    bodies only in binary form, which ezdxf does not make from their text form: with
+    `keep_text_shapes`, a drawing that holds such text is written as DXF 2010 instead."""
     import ezdxf
     from ezdxf import recover
 
@@ -54,6 +59,10 @@ def write_dxf_with_ezdxf(source, written, code):
             if isinstance(value, str) and "\n" in value:
                 dxf.set(key, value.replace("\r", "").replace("\n", "^J"))
     _own_attributes(doc)
+    if keep_text_shapes and code >= "AC1027" and any(
+            entity.dxftype() in BODY_TYPES and not entity.has_binary_data and entity.sat
+            for entity in doc.entitydb.values()):
+        code = "AC1024"
     doc.dxfversion = code
     try:
         doc.saveas(str(written))
@@ -69,10 +78,11 @@ def normalised_dxf(source, scratch):
     """The DWG engine reads DXF of 2000 and later with handles and owners well, and older,
     binary or loosely written DXF badly: it drops the attributes of R12 inserts and stumbles
     over R10 entities. ezdxf reads all of them, so it rewrites such a source as a DXF 2018
-    first. A source that ezdxf cannot read goes to the DWG engine as it is."""
+    first (2010 where solids are held as text). A source that ezdxf cannot read goes to the
+    DWG engine as it is."""
     normal = scratch / "source.dxf"
     try:
-        write_dxf_with_ezdxf(source, normal, "AC1032")
+        write_dxf_with_ezdxf(source, normal, "AC1032", keep_text_shapes=True)
         return normal
     except Exception:  # noqa: BLE001 - the DWG engine gets its own turn and its own verdict
         normal.unlink(missing_ok=True)

@@ -366,10 +366,51 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         }
         EXPECT_EQ(angles, QStringList({"0", "90"}));
     };
+    const auto circleKept = [](const QByteArray& dxf) {
+        // A colour book's colour was written with an RGB value that readers do not expect
+        // there, which shifted everything after it.
+        const QList<DxfEntity> entities = dxfEntities(dxf);
+        const auto circle =
+            std::find_if(entities.begin(), entities.end(),
+                         [](const DxfEntity& entity) { return entity.type == "CIRCLE"; });
+        ASSERT_NE(circle, entities.end());
+        EXPECT_EQ(circle->value(430), "BOOK$RED");
+        EXPECT_EQ(circle->value(10).toDouble(), 5.0);
+        EXPECT_EQ(circle->value(20).toDouble(), 5.0);
+        EXPECT_EQ(circle->value(40).toDouble(), 2.0);
+        EXPECT_EQ(circle->value(48).toDouble(), 1.0) << "its line type scale";
+    };
+    const auto leaderKept = [](const QByteArray& dxf) {
+        // The leader's landing and its line were not read from DXF: DWG got zeros, and a
+        // flag that readers take as saying no landing point follows.
+        QList<QPair<int, QString>> groups;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            groups << (entity.type == "MULTILEADER" ? entity.groups : QList<QPair<int, QString>>{});
+        }
+        const auto after = [&](const QString& marker, int code) {
+            bool inside = false;
+            for (const auto& [groupCode, value] : groups) {
+                inside = inside || value == marker;
+                if (inside && groupCode == code) {
+                    return value.toDouble();
+                }
+            }
+            return -1.0;
+        };
+        EXPECT_EQ(after("LEADER{", 290), 1.0);
+        EXPECT_EQ(after("LEADER{", 10), 30.0);
+        EXPECT_EQ(after("LEADER{", 20), 13.0);
+        EXPECT_EQ(after("LEADER{", 40), 8.0) << "its landing's length";
+        EXPECT_EQ(after("LEADER_LINE{", 10), 10.0);
+        EXPECT_EQ(after("LEADER_LINE{", 20), 10.0);
+    };
     const QList<Case> cases{
         {"hatch.dxf", "ACAD2018", "dxf", patternLinesInDegrees},
         {"hatch.dxf", "ACAD2018", "dwg", patternLinesInDegrees},
         {"hatch.dxf", "ACAD2000", "dxf", patternLinesInDegrees},
+        {"multileader.dxf", "ACAD2018", "dwg", leaderKept},
+        {"bookcolor.dxf", "ACAD2007", "dwg", circleKept},
+        {"bookcolor.dxf", "ACAD2018", "dwg", circleKept},
         {"polyline.dxf", "ACAD13", "dxf", polylineEnds},
         {"polyline.dxf", "ACAD2018", "dwg", polylineEnds},
         {"table.dxf", "ACAD13", "dxf", tableKept},
@@ -414,6 +455,51 @@ TEST_F(DrawingFaultsTest, WhatTheEngineCannotReadIsNamedAfterTheConversion)
         EXPECT_TRUE(ascii(converted.standardError).contains("1 ACME_WIDGET could not be read"))
             << converted.standardError.data();
     }
+}
+
+TEST_F(DrawingFaultsTest, ADimensionKeepsWhatItIsAssociatedWith)
+{
+    // DWG held only a point's snap type and object, where readers expect the object count,
+    // the subentity, the parameter and the point as well; from DXF the object was lost. The
+    // second step reads the first result, so the DWG layout is read back as it is written.
+    const QString links = QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/dimension_links.mjs";
+    const QString expected = "DIMENSION | 3 | 1 LINE 0 10,20 | 1 LINE 1 110,20";
+    for (const QString release : {"ACAD2000", "ACAD2007", "ACAD2018"}) {
+        SCOPED_TRACE(release.toStdString());
+        QString source = path("dimassoc.dxf");
+        for (const QString step : {"first.dwg", "second.dwg"}) {
+            const QString target = path(step);
+            QFile::remove(target);
+            const Outcome converted =
+                run(toolPath("verwright.exe"), {source, target, release, "dwg"});
+            ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
+            const Outcome read = run("node", {links, stageDir() + "/tools", target});
+            ASSERT_EQ(read.exitCode, 0) << read.standardError.data();
+            EXPECT_EQ(ascii(read.standardOutput).trimmed().toStdString(), expected.toStdString())
+                << step.toStdString();
+            source = target;
+        }
+    }
+}
+
+TEST_F(DrawingFaultsTest, AGeographicLocationStaysWhereTheReleaseHoldsIt)
+{
+    // DWG before 2010 got the location in the form of 2010, which its readers take apart;
+    // there it is left out, saying so.
+    const Outcome older =
+        run(toolPath("verwright.exe"), {path("geodata.dxf"), path("old.dwg"), "ACAD2007", "dwg"});
+    ASSERT_EQ(older.exitCode, 0) << older.standardError.data();
+    EXPECT_TRUE(
+        ascii(older.standardError).contains("cannot hold the drawing's geographic location"))
+        << older.standardError.data();
+    QStringList kept;
+    for (const DxfEntity& object :
+         dxfEntities(convert("geodata.dxf", "ACAD2018", "dwg"), "OBJECTS")) {
+        if (object.type == "GEODATA") {
+            kept << object.value(11) + "," + object.value(21);
+        }
+    }
+    EXPECT_EQ(kept.join(' ').toStdString(), "1718030,5921660");
 }
 
 TEST_F(DrawingFaultsTest, ADwgCutShortFailsWithinSeconds)
@@ -855,6 +941,43 @@ print("same")
     EXPECT_EQ(compared.standardOutput.trimmed(), "same");
 }
 
+TEST_F(ConvertersTest, ASolidKeepsItsShapeInDwgOrIsNamedWhereItCannot)
+{
+    // DWG got every solid without its shape, an empty entity that nothing draws, and a DXF
+    // source lost the shapes before the DWG engine saw them. The shape is read back from a
+    // DXF written from the DWG, as the cube's corners.
+    ASSERT_TRUE(engineMadeDrawing(path("solid.dxf"),
+                                  "from ezdxf.acis import api as acis\n"
+                                  "from ezdxf.render import forms\n"
+                                  "body = acis.body_from_mesh(forms.cube().scale_uniform(10))\n"
+                                  "acis.export_dxf(msp.add_3dsolid(), [body])"));
+    const QString corners = "import ezdxf, sys\n"
+                            "from ezdxf.acis import api as acis\n"
+                            "solid = ezdxf.readfile(sys.argv[1]).modelspace().query('3DSOLID')[0]\n"
+                            "print(len(acis.mesh_from_body(acis.load(solid.sat)[0])[0].vertices))";
+    for (const QString release : {"ACAD2000", "ACAD2007"}) {
+        SCOPED_TRACE(release.toStdString());
+        const Outcome converted =
+            run(toolPath("verwright.exe"), {path("solid.dxf"), path("solid.dwg"), release, "dwg"});
+        ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        EXPECT_TRUE(converted.standardError.isEmpty()) << converted.standardError.data();
+        QFile::remove(path("back.dxf"));
+        ASSERT_EQ(
+            run(toolPath("verwright.exe"), {path("solid.dwg"), path("back.dxf"), "ACAD2000", "dxf"})
+                .exitCode,
+            0);
+        const Outcome read = run("/usr/bin/python3", {"-c", corners, path("back.dxf")});
+        EXPECT_EQ(ascii(read.standardOutput).trimmed().toStdString(), "8")
+            << read.standardError.data();
+    }
+    // From 2013 on the shapes stand in a section that the engine does not write.
+    const Outcome newer =
+        run(toolPath("verwright.exe"), {path("solid.dxf"), path("solid.dwg"), "ACAD2018", "dwg"});
+    ASSERT_EQ(newer.exitCode, 0) << newer.standardError.data();
+    EXPECT_TRUE(ascii(newer.standardError).contains("cannot hold the shapes of 1 3DSOLID"))
+        << newer.standardError.data();
+}
+
 TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
 {
     // The drawing names a folder of another machine, as drawings often do: the picture
@@ -862,15 +985,18 @@ TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
     const QString imageScript =
         "import os, struct, zlib\n"
         "def chunk(kind, data):\n"
-        "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind "
+        "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', "
+        "zlib.crc32(kind "
         "+ data))\n"
         "rows = b''.join(b'\\0' + bytes([255, 0, 0] if y < 8 else [0, 160, 0]) * 16 for y in "
         "range(16))\n"
-        "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 16, 16, 8, 2, 0, "
+        "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 16, 16, 8, "
+        "2, 0, "
         "0, 0))\n"
         "png += chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')\n"
         "open(os.path.join(os.path.dirname(sys.argv[1]), 'plan.png'), 'wb').write(png)\n"
-        "picture = doc.add_image_def(filename='C:\\\\scans\\\\plan.png', size_in_pixel=(16, 16))\n"
+        "picture = doc.add_image_def(filename='C:\\\\scans\\\\plan.png', size_in_pixel=(16, "
+        "16))\n"
         "msp.add_image(picture, insert=(0, 0), size_in_units=(20, 20))";
     ASSERT_TRUE(engineMadeDrawing(path("image.dxf"), imageScript));
     ASSERT_TRUE(engineMadeDrawing(path("image_line.dxf"),

@@ -13,6 +13,10 @@ polyline.dxf           an old-style 2D polyline with a solid after it
 xclipframe.dxf         DXF 2018 whose $XCLIPFRAME is 2, which releases before 2010 hold as a boolean
 table.dxf              a table whose cell holds a value of unknown type
 unknown.dxf            a line and an entity of a type that no reader knows
+dimassoc.dxf           a dimension associated with both ends of a line it measures
+bookcolor.dxf          a circle in a colour of a colour book, at (5, 5) with radius 2
+multileader.dxf        a multileader whose leader lands at (30, 13), 8 long, and points to (10, 10)
+geodata.dxf            a line and the geographic location of the drawing
 names.dxf              layers named in Chinese, by an external reference (PLAN|WALLS) and in 40 characters
 hatch.dxf              a hatch whose pattern has lines at 0 and 90 degrees
 many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
@@ -22,6 +26,8 @@ import sys
 from pathlib import Path
 
 import ezdxf
+from ezdxf.math import Vec2
+from ezdxf.render.mleader import ConnectionSide
 
 folder = Path(sys.argv[1])
 ATTRIBUTE_AT = (103.0, 52.0)
@@ -139,3 +145,63 @@ widget = "\n".join(
 )
 end = text.index("  0\nENDSEC", text.index("ENTITIES"))
 (folder / "unknown.dxf").write_text(text[:end] + widget + "\n" + text[end:], encoding="utf-8")
+
+# A dimension whose two points snap to the ends of the line it measures. ezdxf does not
+# know the association object, so it is put in as text in place of a record made for it.
+doc = ezdxf.new("R2018")
+model = doc.modelspace()
+line = model.add_line((10, 20), (110, 20))
+dimension = model.add_linear_dim(base=(60, 30), p1=(10, 20), p2=(110, 20)).dimension
+holder = dimension.new_extension_dict().dictionary
+record = doc.objects.add_xrecord(owner=holder.dxf.handle)
+holder["ACAD_DIMASSOC"] = record
+doc.saveas(folder / "dimassoc.dxf")
+text = (folder / "dimassoc.dxf").read_text(encoding="utf-8")
+
+
+def snap_to(parameter, x, y):
+    return ["  1", "AcDbOsnapPointRef", " 72", "1", "331", line.dxf.handle, " 73", "0", " 91", "0",
+            " 40", str(parameter), " 10", str(x), " 20", str(y), " 30", "0.0", " 75", "0"]
+
+
+association = "\n".join(
+    ["  0", "DIMASSOC", "  5", record.dxf.handle, "330", holder.dxf.handle, "100", "AcDbDimAssoc",
+     "330", dimension.dxf.handle, " 90", "3", " 70", "0", " 71", "0",
+     *snap_to(0.0, 10.0, 20.0), *snap_to(1.0, 110.0, 20.0)]
+)
+start = text.index(f"  0\nXRECORD\n  5\n{record.dxf.handle}\n")
+end = text.index("  0\n", start + 4)
+(folder / "dimassoc.dxf").write_text(text[:start] + association + "\n" + text[end:], encoding="utf-8")
+
+# A circle in a colour of a colour book. ezdxf does not know the colour object either, so it
+# too is put in as text in place of a record.
+doc = ezdxf.new("R2018")
+colors = doc.rootdict.add_new_dict("ACAD_COLOR")
+record = doc.objects.add_xrecord(owner=colors.dxf.handle)
+colors["BOOK$RED"] = record
+doc.modelspace().add_circle((5, 5), 2, dxfattribs={"color": 1, "true_color": 0xC81E1E, "color_name": "BOOK$RED"})
+doc.saveas(folder / "bookcolor.dxf")
+text = (folder / "bookcolor.dxf").read_text(encoding="utf-8")
+color = "\n".join(
+    ["  0", "DBCOLOR", "  5", record.dxf.handle, "330", colors.dxf.handle, "100", "AcDbColor",
+     " 62", "1", "420", str(0xC81E1E), "430", "BOOK$RED"]
+)
+start = text.index(f"  0\nXRECORD\n  5\n{record.dxf.handle}\n")
+end = text.index("  0\n", start + 4)
+(folder / "bookcolor.dxf").write_text(text[:start] + color + "\n" + text[end:], encoding="utf-8")
+
+# A leader from a note at (40, 15) to (10, 10); ezdxf puts its landing at (30, 13), 8 long.
+doc = ezdxf.new("R2018")
+leader = doc.modelspace().add_multileader_mtext("Standard")
+leader.set_content("a note")
+leader.add_leader_line(ConnectionSide.left, [Vec2(10, 10)])
+leader.build(insert=Vec2(40, 15))
+doc.saveas(folder / "multileader.dxf")
+
+# A drawing placed on the earth.
+doc = ezdxf.new("R2018")
+doc.modelspace().add_line((0, 0), (10, 10))
+geodata = doc.modelspace().new_geodata()
+geodata.dxf.design_point = (0, 0, 0)
+geodata.dxf.reference_point = (1718030.0, 5921660.0, 0)
+doc.saveas(folder / "geodata.dxf")
