@@ -19,11 +19,20 @@ import {
   DxfReader,
   DxfReaderConfiguration,
   DxfWriter,
+  CadDocument,
+  Circle,
   GeoDataVersion,
+  Hatch,
   Insert,
+  Line,
+  LwPolyline,
+  LwPolylineVertex,
   ObjectType,
+  TextEntity,
   UnknownEntity,
   Viewport,
+  XY,
+  XYZ,
 } from '@node-projects/acad-ts';
 
 // The engine takes the GUIDs of a new drawing from the global Web Crypto object, which
@@ -31,6 +40,13 @@ import {
 globalThis.crypto ??= webcrypto;
 
 class ConversionError extends Error {}
+
+// Where the run's messages go: standard error, or the job's result when the engine serves
+// jobs for the warm engine service.
+let say = (text) => process.stderr.write(text);
+// Tells the converter that the target is written, before it is read back; only a job
+// served for the warm engine service has someone to tell.
+let announceWritten = () => {};
 
 const unicodeReleases = new Set(['AC1021', 'AC1024', 'AC1027', 'AC1032']);
 
@@ -71,7 +87,7 @@ function reportUnread(doc) {
   }
   if (unreadObjects.size === 0) return;
   const list = [...unreadObjects].map(([name, count]) => `${count} ${name}`).join(', ');
-  process.stderr.write(`note: the drawing's ${list} could not be read; they were left out\n`);
+  say(`note: the drawing's ${list} could not be read; they were left out\n`);
   unreadObjects.clear();
 }
 
@@ -254,7 +270,7 @@ function leaveOut(doc, cannotHold, what) {
   }
   if (left.size > 0) {
     const list = [...left].map(([name, count]) => `${count} ${name}`).join(', ');
-    process.stderr.write(`note: ${what} ${list}; they were left out\n`);
+    say(`note: ${what} ${list}; they were left out\n`);
   }
 }
 
@@ -294,7 +310,7 @@ function shortenLongNames(doc) {
     }
   }
   if (shortened > 0) {
-    process.stderr.write(`note: ${shortened} names longer than 31 characters were shortened for this release\n`);
+    say(`note: ${shortened} names longer than 31 characters were shortened for this release\n`);
   }
 }
 
@@ -320,6 +336,22 @@ function numberAttributesInOrder(doc) {
   }
 }
 
+// The engine writes the angles of a hatch pattern's lines to DXF as it holds them, in
+// radians, where DXF counts degrees: a line family meant at 90 degrees came out at about 1.6
+// and was drawn as a dense near-horizontal fill. They are given in degrees for the writing;
+// the document is not used after it.
+function patternLinesInDegrees(doc) {
+  const turned = new Set(); // a pattern that hatches share is turned once
+  for (const object of doc._cadObjects.values()) {
+    if (!(object instanceof Hatch) || object.isSolid) continue;
+    for (const line of object.pattern?.lines ?? []) {
+      if (turned.has(line)) continue;
+      turned.add(line);
+      line.angle = (line.angle * 180) / Math.PI;
+    }
+  }
+}
+
 // Geographic data is an object of 2009 and later. Readers of DWG 2010 on take it in the form
 // of 2010, whatever the form of the source, and readers of older releases take that form
 // apart: there it is left out, with a note.
@@ -338,7 +370,7 @@ function fitGeographicData(doc, release, kind) {
       if (object.get(name)?.objectName === 'GEODATA' && object.remove(name)) left++;
     }
   }
-  if (left > 0) process.stderr.write(`note: ${kind} cannot hold the drawing's geographic location; it was left out\n`);
+  if (left > 0) say(`note: ${kind} cannot hold the drawing's geographic location; it was left out\n`);
 }
 
 function writeDrawing(doc, path, release, type) {
@@ -361,12 +393,14 @@ function writeDrawing(doc, path, release, type) {
   if (type === 'dwg') {
     bytes = DwgWriter.writeToBuffer(doc);
   } else {
+    patternLinesInDegrees(doc);
     const parts = [];
     DxfWriter.writeToStream({ write: (text) => parts.push(text) }, doc, false);
     bytes = Buffer.from(repairDxf(parts.join('')), 'utf8');
   }
   if (!bytes || bytes.length === 0) fail('the engine wrote nothing');
   fs.writeFileSync(path, bytes);
+  announceWritten();
   // The engine's own reader catches a file that came out broken.
   readDrawing(path);
 }
@@ -388,29 +422,109 @@ function main(argv) {
 }
 
 function runJob(argv) {
+  unreadObjects.clear();
   try {
     main(argv);
+    return 0;
   } catch (error) {
-    process.stderr.write(`${error instanceof ConversionError ? error.message : String(error.stack ?? error).split('\n')[0]}\n`);
-    process.exitCode = 1;
+    say(`${error instanceof ConversionError ? error.message : String(error.stack ?? error).split('\n')[0]}\n`);
+    return 1;
   }
 }
 
-// Started ahead of its job by the warm engine service, with the engine already loaded: the
-// job arrives on standard input as JSON ({"cwd": ..., "argv": [...]}) and the exit code
-// goes to descriptor 3 as well, for the process that handed over the job is not our parent.
-async function awaitJob() {
+// Runs the readers and writers once over a small drawing made here, so that the first job
+// an engine serves runs about as fast as the later ones.
+function warmUp() {
+  const doc = new CadDocument(ACadVersion.AC1032);
+  for (let i = 0; i < 50; i++) {
+    doc.entities.add(new Line(new XYZ(i, 0, 0), new XYZ(i, 10, 0)));
+    doc.entities.add(new Circle(new XYZ(i, 5, 0), 2));
+    doc.entities.add(new TextEntity(`Plotwise ${i}`));
+    const vertices = [new LwPolylineVertex(new XY(0, i)), new LwPolylineVertex(new XY(5, i + 1))];
+    vertices[0].bulge = 0.5;
+    doc.entities.add(new LwPolyline(vertices));
+  }
+  const dwg = DwgWriter.writeToBuffer(doc);
+  const read = DwgReader.readFromStream(dwg.buffer.slice(dwg.byteOffset, dwg.byteOffset + dwg.byteLength));
   const parts = [];
-  for await (const part of process.stdin) parts.push(part);
-  if (parts.length === 0) return; // nobody needed us
-  const job = JSON.parse(Buffer.concat(parts).toString('utf8'));
-  process.chdir(job.cwd);
-  process.on('exit', (code) => fs.writeSync(3, `${code}\n`));
-  runJob(job.argv);
+  DxfWriter.writeToStream({ write: (text) => parts.push(text) }, read, false);
+  const dxf = Buffer.from(repairDxf(parts.join('')), 'utf8');
+  const configuration = new DxfReaderConfiguration();
+  configuration.createDefaults = true;
+  DxfReader.readFromStreamWithConfig(new Uint8Array(dxf.buffer, dxf.byteOffset, dxf.byteLength), configuration, () => {});
 }
 
-if (process.argv[2] === '--await-job') {
-  await awaitJob();
+// Started ahead of its jobs by the warm engine service, which keeps the engine loaded for
+// one job after another. Each job arrives on standard input as one line of JSON ({"id":
+// ..., "cwd": ..., "argv": [...]}) from the converter that the service handed this engine;
+// its result goes to descriptor 3 as one line ({"id": ..., "code": ..., "stderr": ...}),
+// after a line ({"id": ..., "written": true}) once the target is written and is being read
+// back, which lets the converter start reading it too. The converter confirms that it has
+// its result with "done <id>"; only then may the engine serve another, for they share the
+// descriptor. Descriptor 4 tells the service "busy" when a job is taken and "idle" once
+// its converter has confirmed, and answers its "ping" with "pong": lines are taken in
+// order, so a "pong" means that nothing of an earlier holder waits here. Anything else
+// ends the engine.
+function serveJobs(jobsBeforeRetiring) {
+  try {
+    warmUp();
+  } catch {
+    // only the first job is slower then
+  }
+  const tell = (line) => fs.writeSync(4, `${line}\n`);
+  const home = process.cwd();
+  let served = 0;
+  let pending = '';
+  let unconfirmed = null; // the job whose converter has yet to take its result
+  const take = (line) => {
+    if (unconfirmed !== null) {
+      if (line !== `done ${unconfirmed}`) process.exit(2);
+      unconfirmed = null;
+      tell('idle');
+      return;
+    }
+    if (line === 'ping') {
+      tell('pong');
+      return;
+    }
+    let job;
+    try {
+      job = JSON.parse(line);
+    } catch {
+      process.exit(2);
+    }
+    tell('busy');
+    const messages = [];
+    say = (text) => messages.push(text);
+    announceWritten = () => fs.writeSync(3, `${JSON.stringify({ id: job.id, written: true })}\n`);
+    let code = 1;
+    try {
+      process.chdir(job.cwd);
+      code = runJob(job.argv);
+    } catch (error) {
+      messages.push(`cannot run the job: ${error.message}\n`);
+    }
+    process.chdir(home);
+    fs.writeSync(3, `${JSON.stringify({ id: job.id, code, stderr: messages.join('') })}\n`);
+    served += 1;
+    if (served >= jobsBeforeRetiring) process.exit(0); // the service starts a fresh one
+    unconfirmed = job.id;
+  };
+  process.stdin.setEncoding('utf8');
+  process.stdin.on('data', (chunk) => {
+    pending += chunk;
+    let end;
+    while ((end = pending.indexOf('\n')) >= 0) {
+      const line = pending.slice(0, end);
+      pending = pending.slice(end + 1);
+      take(line);
+    }
+  });
+  process.stdin.on('end', () => process.exit(0));
+}
+
+if (process.argv[2] === '--serve-jobs') {
+  serveJobs(Number(process.argv[3]) || 100);
 } else {
-  runJob(process.argv.slice(2));
+  process.exitCode = runJob(process.argv.slice(2));
 }

@@ -268,64 +268,117 @@ def _engine_result(completed, what, speaks_for_itself):
 NODE_SECONDS_BASE, NODE_SECONDS_PER_MB = 120, 40
 NODE_HEAP_MB_LEAST, NODE_HEAP_MB_PER_MB = 1024, 300
 
-# A node engine that the warm engine service started ahead of this job, with its engine
-# loaded and the least heap bound, waiting for its command line: (pid, job pipe, error pipe,
-# exit code pipe).
-prestarted_node = None
+# A node engine of the warm engine service that is handed to this job, with its engine
+# loaded and the least heap bound, serving one job after another: (pid, job pipe, error
+# pipe, result pipe).
+pooled_node = None
 
 
-def run_node(script, *arguments, what):
-    global prestarted_node
+def run_node(script, *arguments, what, then=None):
+    """Runs a node engine to its end. `then`, when given, reads what the engine wrote and
+    its result is returned: a node engine of the service lets it start once the target is
+    written, while the engine still reads it back for its check, but what it returns or
+    raises counts only once the engine has succeeded."""
+    global pooled_node
     source = Path(arguments[0]) if arguments else None
     megabytes = source.stat().st_size / 1e6 if source is not None and source.is_file() else 0
     heap = max(NODE_HEAP_MB_LEAST, round(NODE_HEAP_MB_PER_MB * megabytes))
     time_limit = NODE_SECONDS_BASE + NODE_SECONDS_PER_MB * megabytes
-    if prestarted_node is not None and script == "cadio.mjs" and heap == NODE_HEAP_MB_LEAST:
-        node, prestarted_node = prestarted_node, None
-        return _run_prestarted(node, [str(a) for a in arguments], what, time_limit)
-    return run_engine(
+    if pooled_node is not None and script == "cadio.mjs" and heap == NODE_HEAP_MB_LEAST:
+        node, pooled_node = pooled_node, None
+        early = []
+        completed = _run_pooled(node, [str(a) for a in arguments], what, time_limit,
+                                then and (lambda: early.append(_outcome(then))))
+        if not then:
+            return completed
+        value, error = early[0] if early else _outcome(then)
+        if error is not None:
+            raise error
+        return value
+    completed = run_engine(
         [NODE, f"--max-old-space-size={heap}", ENGINES / script, *arguments],
         what,
         speaks_for_itself=True,
         time_limit=time_limit,
     )
+    return then() if then else completed
 
 
-def _run_prestarted(node, arguments, what, time_limit):
-    """Runs a job in a prestarted node engine as `run_engine` runs one in a new process."""
+def _outcome(step):
+    """What `step` returns, or the failure it raises, as (value, error)."""
+    try:
+        return step(), None
+    except Exception as error:  # noqa: BLE001 - raised later, if the engine succeeds
+        return None, error
+
+
+def _run_pooled(node, arguments, what, time_limit, when_written=None):
+    """Runs a job in a node engine of the service as `run_engine` runs one in a new process.
+    The engine answers with the job's identifier; an answer without it belongs to a job
+    whose converter went away before reading it. Before its answer the engine may say that
+    its target is written, and `when_written` runs then."""
     import json
+    import secrets
     import selectors
     import time
 
-    pid, job, errors, status = node
+    pid, job, errors, results = node
+    identifier = f"{os.getpid()}-{secrets.token_hex(8)}"
+    line = json.dumps({"id": identifier, "cwd": os.getcwd(), "argv": arguments}) + "\n"
     try:
-        os.write(job, json.dumps({"cwd": os.getcwd(), "argv": arguments}).encode("utf-8"))
+        os.write(job, line.encode("utf-8"))
     except OSError:
-        pass  # the engine is gone: its missing exit code tells below
-    os.close(job)
-    output = {errors: bytearray(), status: bytearray()}
+        pass  # the engine is gone: its missing answer tells below
     time_limit = min(time_limit, ENGINE_TIME_LIMIT)
     deadline = time.monotonic() + time_limit
+    received = bytearray()
+    answer = None
     with selectors.DefaultSelector() as selector:
-        for descriptor in output:
-            selector.register(descriptor, selectors.EVENT_READ)
-        while selector.get_map():
+        selector.register(results, selectors.EVENT_READ)
+        while answer is None:
             left = deadline - time.monotonic()
             if left <= 0:
                 with contextlib.suppress(ProcessLookupError):
                     os.kill(pid, signal.SIGKILL)
                 fail(f"{what} did not finish within {time_limit:.0f} seconds; the file may be damaged")
-            for key, _ in selector.select(left):
-                chunk = os.read(key.fd, 65536)
-                if chunk:
-                    output[key.fd] += chunk
-                else:
-                    selector.unregister(key.fd)
+            if not selector.select(left):
+                continue
+            chunk = os.read(results, 65536)
+            if not chunk:
+                break  # the engine ended without answering
+            received += chunk
+            while b"\n" in received and answer is None:
+                text, _, rest = bytes(received).partition(b"\n")
+                received = bytearray(rest)
+                with contextlib.suppress(ValueError):
+                    candidate = json.loads(text)
+                    if not isinstance(candidate, dict) or candidate.get("id") != identifier:
+                        continue
+                    if candidate.get("written") is True:
+                        if when_written is not None:
+                            when_written()
+                            when_written = None
+                    else:
+                        answer = candidate
+    if answer is not None:
+        # The engine serves the next job only once this one has its answer: they share the pipe.
+        with contextlib.suppress(OSError):
+            os.write(job, f"done {identifier}\n".encode("ascii"))
+    os.close(job)
+    os.close(results)
+    if answer is None:
+        # What an engine that ended prints, as "heap out of memory", is on its error pipe.
+        printed = bytearray()
+        with contextlib.suppress(OSError):
+            os.set_blocking(errors, True)
+            while chunk := os.read(errors, 65536):
+                printed += chunk
+        os.close(errors)
+        return _engine_result(subprocess.CompletedProcess([NODE, "cadio.mjs"], -signal.SIGKILL, None, bytes(printed)), what, True)
     os.close(errors)
-    os.close(status)
-    text = output[status].decode("ascii", "replace").strip()
-    code = int(text) if text.lstrip("-").isdigit() else -signal.SIGKILL  # ended without a word
-    return _engine_result(subprocess.CompletedProcess([NODE, "cadio.mjs"], code, None, bytes(output[errors])), what, True)
+    stderr = str(answer.get("stderr", "")).encode("utf-8")
+    code = answer.get("code") if isinstance(answer.get("code"), int) else 1
+    return _engine_result(subprocess.CompletedProcess([NODE, "cadio.mjs"], code, None, stderr), what, True)
 
 
 def require_output(path, what):

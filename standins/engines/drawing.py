@@ -12,6 +12,7 @@ from collections import Counter
 from pathlib import Path
 
 import converter
+import polylinepaths
 
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 if not os.environ.get("XDG_RUNTIME_DIR"):
@@ -47,6 +48,7 @@ def _guard_proxy_graphics():
 
 
 _guard_proxy_graphics()
+polylinepaths.install()  # the same paths, made faster
 
 # The engine logs its doubts about a file (with no handler they reach standard error);
 # a failure is worded by the converter, in its one line.
@@ -61,27 +63,20 @@ def open_drawing(path, scratch):
     source = converter.check_source(path, {".dwg", ".dxf"})
     with open(source, "rb") as data:
         signature = data.read(6)
-    readable = source
     unread = []  # what the DWG engine could not read and left out
     if signature[:2] == b"AC" and signature[2:6].isdigit():
         readable = Path(scratch) / "drawing.dxf"
         notes_before = len(converter.notes())
-        converter.run_node("cadio.mjs", source, readable, "AC1032", "dxf", what="reading the drawing")
-        converter.require_output(readable, "reading the drawing")
+
+        def read_written():
+            converter.require_output(readable, "reading the drawing")
+            return _read_dxf(readable, path)
+
+        doc, recovered = converter.run_node(
+            "cadio.mjs", source, readable, "AC1032", "dxf", what="reading the drawing", then=read_written)
         unread = [n for n in converter.notes()[notes_before:] if n.endswith(_LEFT_OUT)]
-    recovered = False
-    try:
-        doc = ezdxf.readfile(str(readable))
-    except ezdxf.DXFStructureError:
-        # Files of other writers often bend the rules a little; the recovering reader
-        # takes them, and an empty result below tells a broken file from a bent one.
-        try:
-            doc, _ = recover.readfile(str(readable))
-            recovered = True
-        except (IOError, ezdxf.DXFStructureError, UnicodeDecodeError, ValueError) as error:
-            converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
-    except (IOError, UnicodeDecodeError, ValueError) as error:
-        converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
+    else:
+        doc, recovered = _read_dxf(source, path)
     if holds_no_entity(doc):
         # A drawing without entities is drawn as the blank sheet it is, but only when it
         # was read whole: an empty result of a damaged file or of entities that the DWG
@@ -95,6 +90,24 @@ def open_drawing(path, scratch):
     _decode_unicode_escapes(doc)
     doc.source_folder = source.parent  # where the pictures of raster images are looked for
     return doc
+
+
+def _read_dxf(readable, path):
+    """The drawing of a DXF file, and whether only the recovering reader could read it."""
+    recovered = False
+    try:
+        doc = ezdxf.readfile(str(readable))
+    except ezdxf.DXFStructureError:
+        # Files of other writers often bend the rules a little; the recovering reader
+        # takes them, and an empty result tells a broken file from a bent one.
+        try:
+            doc, _ = recover.readfile(str(readable))
+            recovered = True
+        except (IOError, ezdxf.DXFStructureError, UnicodeDecodeError, ValueError) as error:
+            converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
+    except (IOError, UnicodeDecodeError, ValueError) as error:
+        converter.fail(f"{path} is not a readable drawing ({_first_line(error)})")
+    return doc, recovered
 
 
 _LEFT_OUT = "; they were left out"

@@ -46,9 +46,20 @@ MAGIC = b"PWJ1"
 MAX_REQUEST = 4 << 20
 DESCRIPTORS = 4  # standard input, output, error and the engine slot
 REQUEST_TIME_LIMIT = 10.0
-# Node engines started ahead, with the DWG engine loaded, for jobs that read or write DWG.
-# Each serves one job; the service starts the next as one is handed out.
-PRESTARTED_NODES = 2
+# Node engines with the DWG engine loaded, for jobs that read or write DWG. Loading it takes
+# longer than most conversions, so an engine serves one job after another: it is handed to
+# one job at a time and comes back once that job's conversion is done. Two wait ahead of the
+# jobs; more are started while all are taken, up to a bound that keeps their memory within
+# that of the converters that would load the engine themselves. Those beyond the two end
+# once the service has been without jobs for a while.
+WAITING_NODES = 2
+NODE_IDLE_TRIM = 10.0
+NODE_JOBS_BEFORE_RETIRING = 100
+NODE_ANSWER_GRACE = 0.05
+
+
+def node_limit():
+    return max(WAITING_NODES, (os.cpu_count() or 1) // 3)
 
 
 def idle_limit():
@@ -179,7 +190,7 @@ def run_job(request, descriptors, service_descriptors, node):
         import converter
 
         converter.forget_process_state()
-        converter.prestarted_node = node
+        converter.pooled_node = node
         sys.argv = [request.script, *request.arguments]
         code = _run_script(request.script)
     except SystemExit as ended:
@@ -214,43 +225,80 @@ def _exit_code(ended):
 # --- The service ---------------------------------------------------------------------------
 
 
-class PrestartedNode:
-    """A node engine waiting for its job: the job goes to its standard input, its errors and
-    its exit code come back on two pipes."""
+class NodeEngine:
+    """A node engine that serves jobs one after another. A job's converter writes its job to
+    the engine's standard input and reads the result; the engine's own word on descriptor 4
+    tells the service when it has taken a job and when it is done with it."""
+
+    FREE, HANDED, BUSY, CHECKING = "free", "handed", "busy", "checking"
 
     def __init__(self):
         import converter
 
         job_read, self.job = os.pipe()
         self.errors, errors_write = os.pipe()
-        self.status, status_write = os.pipe()
+        self.results, results_write = os.pipe()
+        self.state_pipe, state_write = os.pipe()
         null = os.open(os.devnull, os.O_WRONLY)
         try:
             actions = [(os.POSIX_SPAWN_DUP2, job_read, 0), (os.POSIX_SPAWN_DUP2, null, 1),
-                       (os.POSIX_SPAWN_DUP2, errors_write, 2), (os.POSIX_SPAWN_DUP2, status_write, 3)]
+                       (os.POSIX_SPAWN_DUP2, errors_write, 2), (os.POSIX_SPAWN_DUP2, results_write, 3),
+                       (os.POSIX_SPAWN_DUP2, state_write, 4)]
             heap = f"--max-old-space-size={converter.NODE_HEAP_MB_LEAST}"
-            command = [converter.NODE, heap, str(ENGINES / "cadio.mjs"), "--await-job"]
+            command = [converter.NODE, heap, str(ENGINES / "cadio.mjs"), "--serve-jobs",
+                       str(NODE_JOBS_BEFORE_RETIRING)]
             self.pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions)
         finally:
-            for descriptor in (job_read, errors_write, status_write, null):
+            for descriptor in (job_read, errors_write, results_write, state_write, null):
                 os.close(descriptor)
+        for descriptor in (self.errors, self.state_pipe):
+            os.set_blocking(descriptor, False)
         self.pidfd = os.pidfd_open(self.pid)
+        self.state = self.FREE
+        self.holder = None  # the connection whose job holds the engine
+        self.freed_at = 0.0  # when it last finished a job: never, for a new one
+        self.said = b""
 
     def descriptors(self):
         """The service's own descriptors of this engine that are open."""
-        return [d for d in (self.pidfd, self.job, self.errors, self.status) if d is not None]
+        return [d for d in (self.pidfd, self.job, self.errors, self.results, self.state_pipe) if d is not None]
 
     def handed_over(self):
-        """What the job's child takes; the service keeps only the means to end the engine."""
-        return (self.pid, self.job, self.errors, self.status)
+        """What the job's child takes: the means to send a job, read its result and errors,
+        and to end the engine when the job runs out of time."""
+        return (self.pid, self.job, self.errors, self.results)
+
+    def read_state(self):
+        """The engine's lines that have arrived: "busy", "idle" or "pong"."""
+        lines = []
+        while self.state_pipe is not None:  # None once the engine has been reaped
+            try:
+                chunk = os.read(self.state_pipe, 4096)
+            except BlockingIOError:
+                break
+            if not chunk:
+                break
+            self.said += chunk
+        while b"\n" in self.said:
+            line, _, self.said = self.said.partition(b"\n")
+            lines.append(line.decode("ascii", "replace"))
+        return lines
+
+    def drain_errors(self):
+        # Between jobs nobody reads what the engine printed on its own; a full pipe would
+        # stop it.
+        with contextlib.suppress(BlockingIOError, OSError):
+            while os.read(self.errors, 65536):
+                pass
 
     def close_pipes(self):
         # Closed numbers are forgotten at once: the next descriptor opened may reuse them.
-        for descriptor in (self.job, self.errors, self.status):
+        for name in ("job", "errors", "results", "state_pipe"):
+            descriptor = getattr(self, name)
             if descriptor is not None:
                 with contextlib.suppress(OSError):
                     os.close(descriptor)
-        self.job = self.errors = self.status = None
+            setattr(self, name, None)
 
     def kill(self):
         if self.pidfd is not None:
@@ -277,8 +325,7 @@ class Service:
         self.connections = set()
         self.listener = None
         self.inode = None
-        self.nodes = []  # waiting for a job
-        self.working_nodes = set()  # handed to a job, not yet reaped
+        self.nodes = []  # every node engine that runs
 
     def listen(self):
         with contextlib.suppress(FileNotFoundError):
@@ -296,26 +343,90 @@ class Service:
         self.selector.register(listener, selectors.EVENT_READ, self.accept)
         self.prestart_nodes()
 
+    def free_nodes(self):
+        return [node for node in self.nodes if node.state == NodeEngine.FREE]
+
     def prestart_nodes(self):
-        while len(self.nodes) < PRESTARTED_NODES:
-            try:
-                node = PrestartedNode()
-            except OSError as error:
-                log(f"cannot start a node engine ahead: {error}")
+        while len(self.free_nodes()) < WAITING_NODES and len(self.nodes) < node_limit():
+            if not self.start_node():
                 return
-            self.nodes.append(node)
-            self.selector.register(node.pidfd, selectors.EVENT_READ, lambda _, n=node: self.node_ended(n))
+
+    def start_node(self):
+        try:
+            node = NodeEngine()
+        except OSError as error:
+            log(f"cannot start a node engine: {error}")
+            return None
+        self.nodes.append(node)
+        self.selector.register(node.pidfd, selectors.EVENT_READ, lambda _, n=node: self.node_ended(n))
+        self.selector.register(node.state_pipe, selectors.EVENT_READ, lambda _, n=node: self.node_said(n))
+        return node
+
+    def take_node(self, connection):
+        """A node engine for the job of `connection`: a free one, the one freed last first
+        (its code is the most used), else a new one while the bound allows; None when all
+        are taken, and the job starts its own."""
+        free = self.free_nodes()
+        if free:
+            node = max(free, key=lambda candidate: candidate.freed_at)
+        else:
+            node = self.start_node() if len(self.nodes) < node_limit() else None
+        if node is not None:
+            node.state, node.holder = NodeEngine.HANDED, connection
+        return node
+
+    def node_said(self, node):
+        for line in node.read_state():
+            if line == "busy" and node.state == NodeEngine.CHECKING:
+                # The job of a converter that is gone had reached it: it must not run on.
+                node.kill()
+            elif line == "busy":
+                node.state = NodeEngine.BUSY
+            elif line in ("idle", "pong") and node.state in (NodeEngine.BUSY, NodeEngine.CHECKING):
+                node.drain_errors()
+                node.state, node.holder, node.freed_at = NodeEngine.FREE, None, time.monotonic()
+
+    def release_node(self, connection):
+        """The job of `connection` has ended: its node engine comes back once it is sure to
+        hold nothing of that job, and ends where it is still at work for it."""
+        node, connection.node = connection.node, None
+        if node is None or node.holder is not connection or node not in self.nodes:
+            return
+        self.node_said(node)  # what it said before the job ended
+        if node.state == NodeEngine.BUSY:
+            # A job that ended on its own had its answer, which the engine sends just before
+            # it says "idle": a moment's wait tells that from a job that ended during its
+            # conversion.
+            with selectors.DefaultSelector() as waiting:
+                waiting.register(node.state_pipe, selectors.EVENT_READ)
+                waiting.select(NODE_ANSWER_GRACE)
+            self.node_said(node)
+        if node.state == NodeEngine.BUSY:
+            node.kill()
+        elif node.state == NodeEngine.HANDED:
+            # The job may have written to it just before it ended: the engine answers in order.
+            node.state = NodeEngine.CHECKING
+            try:
+                os.write(node.job, b"ping\n")
+            except OSError:
+                node.kill()
 
     def node_ended(self, node):
         self.selector.unregister(node.pidfd)
+        self.selector.unregister(node.state_pipe)
         os.waitpid(node.pid, 0)
         os.close(node.pidfd)
         node.pidfd = None
-        if node in self.nodes:  # it died waiting; the jobs start their own node instead
-            log("a node engine started ahead ended by itself")
-            self.nodes.remove(node)
-            node.close_pipes()
-        self.working_nodes.discard(node)
+        node.close_pipes()
+        self.nodes.remove(node)
+        if node.holder is not None:
+            node.holder.node = None
+        self.prestart_nodes()
+
+    def trim_nodes(self):
+        free = sorted(self.free_nodes(), key=lambda node: node.freed_at)
+        for node in free[: max(0, len(free) - WAITING_NODES)]:
+            node.kill()
 
     def serve(self):
         idle_since = time.monotonic()
@@ -324,10 +435,15 @@ class Service:
             if busy:
                 idle_since = time.monotonic()
             timeout = REQUEST_TIME_LIMIT if busy else max(0.0, idle_since + idle_limit() - time.monotonic())
+            extra_nodes = len(self.free_nodes()) > WAITING_NODES
+            if extra_nodes and not busy:
+                timeout = min(timeout, max(0.0, idle_since + NODE_IDLE_TRIM - time.monotonic()))
             events = self.selector.select(timeout)
             for key, _ in events:
                 key.data(key.fileobj)
             self.drop_stalled_requests()
+            if not self.connections and time.monotonic() - idle_since >= NODE_IDLE_TRIM:
+                self.trim_nodes()
             if not self.connections and time.monotonic() - idle_since >= idle_limit():
                 self.close()
                 return
@@ -340,7 +456,7 @@ class Service:
                 self.path.unlink()
         self.selector.unregister(self.listener)
         self.listener.close()
-        for node in self.nodes + list(self.working_nodes):
+        for node in self.nodes:
             node.kill()
 
     def accept(self, listener):
@@ -420,20 +536,19 @@ class Service:
         service_descriptors += [c.pidfd for c in self.connections if c.pidfd is not None]
         service_descriptors += [d for c in self.connections if c is not connection for d in c.descriptors]
         node = None
-        if self.nodes and any(argument.lower().endswith(".dwg") for argument in request.arguments):
-            node = self.nodes.pop(0)
-        for other in self.nodes + list(self.working_nodes):
-            service_descriptors += other.descriptors()
+        if any(argument.lower().endswith(".dwg") for argument in request.arguments):
+            node = self.take_node(connection)
+        for other in self.nodes:
+            if other is not node:
+                service_descriptors += other.descriptors()
         if node is not None:
-            service_descriptors.append(node.pidfd)
+            service_descriptors += [node.pidfd, node.state_pipe]
         pid = os.fork()
         if pid == 0:
             run_job(request, connection.descriptors, service_descriptors, node and node.handed_over())
         self.close_descriptors(connection)
         if node is not None:
-            node.close_pipes()
             connection.node = node
-            self.working_nodes.add(node)
             self.prestart_nodes()
         connection.pid = pid
         connection.buffer = b""
@@ -464,16 +579,20 @@ class Service:
                 with contextlib.suppress(ProcessLookupError):
                     os.kill(connection.pid, int(number))
 
-    def kill_job(self, connection):
+    def kill_job(self, connection, node_too=True):
         # The job's leader is not reaped before its pidfd has been read, so its group id
         # still names this job's processes only.
         with contextlib.suppress(ProcessLookupError, PermissionError):
             os.killpg(connection.pid, signal.SIGKILL)
-        if connection.node is not None and connection.node in self.working_nodes:
-            connection.node.kill()
+        node = connection.node
+        if node_too and node is not None and node.holder is connection:
+            self.node_said(node)
+            if node.state == NodeEngine.BUSY:
+                node.kill()
 
     def job_ended(self, connection):
-        self.kill_job(connection)  # whatever the job left running ends with it
+        self.kill_job(connection, node_too=False)  # whatever the job left running ends with it
+        self.release_node(connection)
         _, status = os.waitpid(connection.pid, 0)
         if os.WIFSIGNALED(status):
             self.send(connection, f"signal {os.WTERMSIG(status)}\n")

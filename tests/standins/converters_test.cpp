@@ -380,6 +380,18 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
                     layers.contains("\\U+5899\\U+4F53", Qt::CaseInsensitive))
             << layers.join(' ').toStdString();
     };
+    const auto patternLinesInDegrees = [](const QByteArray& dxf) {
+        // Written in radians, the line family at 90 degrees lay at 1.57 and filled the area.
+        QStringList angles;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            for (const auto& [code, value] : entity.groups) {
+                if (entity.type == "HATCH" && code == 53) {
+                    angles << QString::number(value.toDouble());
+                }
+            }
+        }
+        EXPECT_EQ(angles, QStringList({"0", "90"}));
+    };
     const auto circleKept = [](const QByteArray& dxf) {
         // A colour book's colour was written with an RGB value that readers do not expect
         // there, which shifted everything after it.
@@ -419,6 +431,9 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         EXPECT_EQ(after("LEADER_LINE{", 20), 10.0);
     };
     const QList<Case> cases{
+        {"hatch.dxf", "ACAD2018", "dxf", patternLinesInDegrees},
+        {"hatch.dxf", "ACAD2018", "dwg", patternLinesInDegrees},
+        {"hatch.dxf", "ACAD2000", "dxf", patternLinesInDegrees},
         {"multileader.dxf", "ACAD2018", "dwg", leaderKept},
         {"bookcolor.dxf", "ACAD2007", "dwg", circleKept},
         {"bookcolor.dxf", "ACAD2018", "dwg", circleKept},
@@ -981,6 +996,49 @@ TEST_F(ConvertersTest, SolidsOfFlatFacesAreDrawnAndHatchPatternsStayOpen)
     EXPECT_LT(inked, hatched.width * hatched.height / 2) << "pattern lines leave room between them";
 }
 
+TEST_F(ConvertersTest, ArcsOfPolylinesTakeTheDrawingEnginesOwnPaths)
+{
+    // The drawing converters make the paths of polylines with arcs on their own, faster; each
+    // point must come out as the drawing engine computes it.
+    const QString script = R"(
+import math, sys
+sys.path.insert(0, sys.argv[1])
+import ezdxf
+from ezdxf import path
+from ezdxf.path import tools
+own = tools.add_2d_polyline
+import drawing  # puts the faster paths in place
+faster = tools.add_2d_polyline
+assert faster is not own
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+cases = [
+    ([(0, 0, 1), (10, 0, 0)], False),                      # half circles, both ways
+    ([(0, 0, -1), (10, 0, 0)], False),
+    ([(0, 0, 0.3), (7, 3, -2.5), (1, 9, 0.0000005), (-4, 2, 0)], True),  # closed by an arc
+    ([(5, 5, 0.5), (5, 5, 0.5), (6, 5, 0)], True),          # a repeated vertex
+    ([(1e6, 2e6, 0.1), (1e6 + 1e-3, 2e6, 0)], False),       # a short arc far out
+    ([(0, 0, 40), (1, 1, 0)], False),                       # nearly a whole circle
+]
+for number, (points, closed) in enumerate(cases):
+    line = msp.add_lwpolyline(points, format="xyb", close=closed, dxfattribs={"elevation": number})
+    results = []
+    for maker in (own, faster):
+        tools.add_2d_polyline = maker
+        try:
+            made = path.make_path(line)
+            results.append(([c.type for c in made.commands()], [tuple(v) for v in made.control_vertices()]))
+        except Exception as error:
+            results.append(type(error).__name__)
+    assert results[0] == results[1], (number, results)
+print("same")
+)";
+    const Outcome compared =
+        run("/usr/bin/python3", {"-c", script, stageDir() + "/tools/engines"}, 60000);
+    EXPECT_EQ(compared.exitCode, 0) << compared.standardError.data();
+    EXPECT_EQ(compared.standardOutput.trimmed(), "same");
+}
+
 TEST_F(ConvertersTest, ASolidKeepsItsShapeInDwgOrIsNamedWhereItCannot)
 {
     // DWG got every solid without its shape, an empty entity that nothing draws, and a DXF
@@ -1025,15 +1083,18 @@ TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
     const QString imageScript =
         "import os, struct, zlib\n"
         "def chunk(kind, data):\n"
-        "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind "
+        "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', "
+        "zlib.crc32(kind "
         "+ data))\n"
         "rows = b''.join(b'\\0' + bytes([255, 0, 0] if y < 8 else [0, 160, 0]) * 16 for y in "
         "range(16))\n"
-        "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 16, 16, 8, 2, 0, "
+        "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 16, 16, 8, "
+        "2, 0, "
         "0, 0))\n"
         "png += chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')\n"
         "open(os.path.join(os.path.dirname(sys.argv[1]), 'plan.png'), 'wb').write(png)\n"
-        "picture = doc.add_image_def(filename='C:\\\\scans\\\\plan.png', size_in_pixel=(16, 16))\n"
+        "picture = doc.add_image_def(filename='C:\\\\scans\\\\plan.png', size_in_pixel=(16, "
+        "16))\n"
         "msp.add_image(picture, insert=(0, 0), size_in_units=(20, 20))";
     ASSERT_TRUE(engineMadeDrawing(path("image.dxf"), imageScript));
     ASSERT_TRUE(engineMadeDrawing(path("image_line.dxf"),

@@ -18,6 +18,7 @@ bookcolor.dxf          a circle in a colour of a colour book, at (5, 5) with rad
 multileader.dxf        a multileader whose leader lands at (30, 13), 8 long, and points to (10, 10)
 geodata.dxf            a line and the geographic location of the drawing
 names.dxf              layers named in Chinese, by an external reference (PLAN|WALLS) and in 40 characters
+hatch.dxf              a hatch whose pattern has lines at 0 and 90 degrees
 many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
 """
 
@@ -125,6 +126,12 @@ model.add_line((0, 0), (1, 2), dxfattribs={"layer": "PLAN|WALLS"})
 doc.layers.add("A_LAYER_WHOSE_NAME_HAS_FORTY_CHARACTERS_")  # more than releases before 2000 hold
 model.add_line((0, 0), (1, 3), dxfattribs={"layer": "A_LAYER_WHOSE_NAME_HAS_FORTY_CHARACTERS_"})
 doc.saveas(folder / "names.dxf")
+
+doc = ezdxf.new("R2018")
+hatch = doc.modelspace().add_hatch()
+hatch.set_pattern_fill("NET", scale=2)
+hatch.paths.add_polyline_path([(0, 0), (100, 0), (100, 100), (0, 100)])
+doc.saveas(folder / "hatch.dxf")
 
 # An entity of another program, with no class that would name it.
 doc = ezdxf.new("R2018")

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 using namespace standins_test;
 
@@ -140,6 +142,21 @@ protected:
 
     QList<qint64> engines() const { return processesWith({"mutool", scratch.filePath("large")}); }
 
+    // The service's node engines, which serve one job after another, in the order of their
+    // process ids.
+    QList<qint64> nodeEngines() const
+    {
+        QList<qint64> ours;
+        for (const qint64 pid : processesWith({"cadio.mjs", "--serve-jobs"})) {
+            if (readFile(QString("/proc/%1/environ").arg(pid))
+                    .contains("XDG_RUNTIME_DIR=" + runtime.path().toUtf8() + '\0')) {
+                ours << pid;
+            }
+        }
+        std::sort(ours.begin(), ours.end());
+        return ours;
+    }
+
     bool slotIsFree()
     {
         const QString marker = scratch.filePath("slot-free");
@@ -199,6 +216,161 @@ TEST_F(WarmEngineTest, AJobGivesTheSameResultsAndExitCodesAsAConverterOnItsOwn)
         EXPECT_TRUE(warmRun.files == coldRun.files) << "the results differ";
     }
     EXPECT_EQ(services().size(), 1) << "one service served every job";
+}
+
+TEST_F(WarmEngineTest, DwgEnginesServeJobAfterJobEachWithItsOwnResult)
+{
+    // Jobs that leave a note, succeed without one, and fail in the engine (a DWG of release
+    // 12), each followed by another in the same engines.
+    const Outcome made =
+        run("/usr/bin/python3",
+            {QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/make_drawings.py", scratch.path()});
+    ASSERT_EQ(made.exitCode, 0) << made.standardError.data();
+    QFile old(scratch.filePath("old.dwg"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray("AC1009") + QByteArray(200, '\0'));
+    old.close();
+
+    const QList<QStringList> jobs{
+        {scratch.filePath("unknown.dxf"), "out.dwg", "ACAD2018", "dwg"},
+        {samplePath("sample.dwg"), "out.dxf", "ACAD2018", "dxf"},
+        {old.fileName(), "out.dxf", "ACAD2018", "dxf"},
+        {scratch.filePath("hatch.dxf"), "out.dwg", "ACAD2000", "dwg"},
+        {samplePath("sample.dwg"), "out.dxf", "ACAD2018", "dxf"},
+    };
+    QList<qint64> first;
+    int number = 0;
+    for (const QStringList& arguments : jobs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const QString warmFolder = scratch.filePath(QString("warm-%1").arg(number));
+        const QString coldFolder = scratch.filePath(QString("cold-%1").arg(number++));
+        QDir().mkpath(warmFolder);
+        QDir().mkpath(coldFolder);
+        const JobRun warmRun = runIn(warmFolder, warm, "verwright.exe", arguments);
+        const JobRun coldRun = runIn(coldFolder, cold, "verwright.exe", arguments);
+        EXPECT_EQ(warmRun.outcome.exitCode, coldRun.outcome.exitCode);
+        EXPECT_EQ(warmRun.outcome.standardError, coldRun.outcome.standardError);
+        EXPECT_TRUE(warmRun.files == coldRun.files) << "the results differ";
+        if (first.isEmpty()) {
+            first = nodeEngines();
+        }
+    }
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(nodeEngines(), first) << "the same engines served every job, none was started anew";
+}
+
+TEST_F(WarmEngineTest, AnEngineAtWorkForAKilledConverterEndsWithItsJob)
+{
+    const auto cpuTicks = [](qint64 pid) {
+        const QByteArray stat = readFile(QString("/proc/%1/stat").arg(pid));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0LL;
+    };
+    // A DWG of enough lines to keep an engine at work for a few seconds.
+    QByteArray many = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\n"
+                      "ENTITIES\n";
+    for (int line = 0; line < 20000; ++line) {
+        many += "0\nLINE\n8\n0\n10\n" + QByteArray::number(line) + "\n20\n0\n30\n0\n11\n" +
+                QByteArray::number(line) + "\n21\n10\n31\n0\n";
+    }
+    many += "0\nENDSEC\n0\nEOF\n";
+    QFile source(scratch.filePath("many.dxf"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(many);
+    source.close();
+    ASSERT_EQ(run(toolPath("verwright.exe"),
+                  {source.fileName(), scratch.filePath("many.dwg"), "ACAD2018", "dwg"}, 120000,
+                  cold)
+                  .exitCode,
+              0);
+    ASSERT_EQ(runIn(scratch.path(), warm, "verwright.exe",
+                    {samplePath("sample.dwg"), "first.dxf", "ACAD2018", "dxf"})
+                  .outcome.exitCode,
+              0);
+
+    // The engines that wait, once those started ahead have loaded and gone quiet.
+    QMap<qint64, qint64> idle;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QMap<qint64, qint64> now;
+            for (const qint64 pid : nodeEngines()) {
+                now[pid] = cpuTicks(pid);
+            }
+            const bool quiet = !now.isEmpty() && now == idle;
+            idle = now;
+            QTest::qWait(300);
+            return quiet;
+        },
+        20000));
+    QProcess converter;
+    converter.setProcessEnvironment(warm);
+    converter.start(toolPath("verwright.exe"),
+                    {scratch.filePath("many.dwg"), scratch.filePath("out.dxf"), "ACAD2018", "dxf"});
+    ASSERT_TRUE(converter.waitForStarted(5000));
+    qint64 working = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const qint64 pid : nodeEngines()) {
+                if (idle.contains(pid) && cpuTicks(pid) > idle[pid] + 10) {
+                    working = pid;
+                }
+            }
+            return working != 0;
+        },
+        20000))
+        << "an engine takes the job";
+    converter.kill();
+    converter.waitForFinished(5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !nodeEngines().contains(working); }, 5000))
+        << "the engine does not finish the job of a converter that is gone";
+    EXPECT_FALSE(QFile::exists(scratch.filePath("out.dxf")));
+    EXPECT_EQ(runIn(scratch.path(), warm, "verwright.exe",
+                    {samplePath("sample.dwg"), "next.dxf", "ACAD2018", "dxf"})
+                  .outcome.exitCode,
+              0);
+}
+
+TEST_F(WarmEngineTest, DwgJobsAtOnceEachGetTheirOwnAnswerInTime)
+{
+    // A node engine passes from job to job while a converter still reads what it wrote, a
+    // large drawing for some time; a small job's converter that then took the large one's
+    // answer off the engine's pipe left it waiting until the time limit.
+    QByteArray many = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\n"
+                      "ENTITIES\n";
+    for (int line = 0; line < 20000; ++line) {
+        many += "0\nLINE\n8\n0\n10\n" + QByteArray::number(line) + "\n20\n0\n30\n0\n11\n" +
+                QByteArray::number(line) + "\n21\n10\n31\n0\n";
+    }
+    many += "0\nENDSEC\n0\nEOF\n";
+    QFile source(scratch.filePath("many.dxf"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(many);
+    source.close();
+    ASSERT_EQ(run(toolPath("verwright.exe"),
+                  {source.fileName(), scratch.filePath("many.dwg"), "ACAD2018", "dwg"}, 120000,
+                  cold)
+                  .exitCode,
+              0);
+    QProcessEnvironment busy = warm;
+    busy.insert("PLOTWISE_ENGINE_SLOTS", "8");
+    std::vector<std::unique_ptr<QProcess>> converters;
+    const auto start = [&](const QString& drawing) {
+        auto& converter = converters.emplace_back(std::make_unique<QProcess>());
+        converter->setProcessEnvironment(busy);
+        converter->start(toolPath("sheetpress.exe"),
+                         {drawing, scratch.filePath(QString("%1.pdf").arg(converters.size()))});
+    };
+    start(scratch.filePath("many.dwg"));
+    for (int number = 0; number < 40; ++number) { // through the large job's every stage
+        QTest::qWait(250);
+        start(samplePath("sample.dwg"));
+    }
+    for (const auto& converter : converters) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&converter] { return converter->state() == QProcess::NotRunning; }, 60000))
+            << "a job waits for its answer";
+        EXPECT_EQ(converter->exitCode(), 0) << converter->readAllStandardError().data();
+    }
 }
 
 TEST_F(WarmEngineTest, WithoutTheServiceNothingIsLeftRunning)
