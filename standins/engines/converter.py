@@ -161,6 +161,14 @@ def check_target_folder(path):
 _runtime_folder = None
 
 
+def draw_off_screen():
+    """The drawing converters draw without a window, whatever platform the program that
+    started them uses: a display adds nothing to a page, costs a connection per converter
+    and, where it is gone or has no room for another client, would end the conversion.
+    Called before the drawing engine is loaded."""
+    os.environ["QT_QPA_PLATFORM"] = "offscreen"
+
+
 def runtime_folder():
     """The user's private runtime folder, made on first use. The slot gate and the viewer
     link of the platform layer find the same folder."""
@@ -316,10 +324,13 @@ def _run_pooled(node, arguments, what, time_limit, when_written=None):
     """Runs a job in a node engine of the service as `run_engine` runs one in a new process.
     The engine answers with the job's identifier; an answer without it belongs to a job
     whose converter went away before reading it. Before its answer the engine may say that
-    its target is written, and `when_written` runs then."""
+    its target is written, and `when_written` runs then, while another thread takes the
+    answer and hands the engine back at once, so that the next job need not wait for this
+    one's reading."""
     import json
     import secrets
     import selectors
+    import threading
     import time
 
     pid, job, errors, results = node
@@ -331,39 +342,56 @@ def _run_pooled(node, arguments, what, time_limit, when_written=None):
         pass  # the engine is gone: its missing answer tells below
     time_limit = min(time_limit, ENGINE_TIME_LIMIT)
     deadline = time.monotonic() + time_limit
-    received = bytearray()
-    answer = None
-    with selectors.DefaultSelector() as selector:
-        selector.register(results, selectors.EVENT_READ)
-        while answer is None:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                with contextlib.suppress(ProcessLookupError):
-                    os.kill(pid, signal.SIGKILL)
-                fail(f"{what} did not finish within {time_limit:.0f} seconds; the file may be damaged")
-            if not selector.select(left):
-                continue
-            chunk = os.read(results, 65536)
-            if not chunk:
-                break  # the engine ended without answering
-            received += chunk
-            while b"\n" in received and answer is None:
-                text, _, rest = bytes(received).partition(b"\n")
-                received = bytearray(rest)
-                with contextlib.suppress(ValueError):
-                    candidate = json.loads(text)
-                    if not isinstance(candidate, dict) or candidate.get("id") != identifier:
+    # Set once the target is written or the engine has nothing more to say.
+    written_or_over = threading.Event()
+    heard = {"written": False, "answer": None, "timed_out": False}
+
+    def collect():
+        received = bytearray()
+        try:
+            with selectors.DefaultSelector() as selector:
+                selector.register(results, selectors.EVENT_READ)
+                while heard["answer"] is None:
+                    left = deadline - time.monotonic()
+                    if left <= 0:
+                        with contextlib.suppress(ProcessLookupError):
+                            os.kill(pid, signal.SIGKILL)
+                        heard["timed_out"] = True
+                        return
+                    if not selector.select(left):
                         continue
-                    if candidate.get("written") is True:
-                        if when_written is not None:
-                            when_written()
-                            when_written = None
-                    else:
-                        answer = candidate
-    if answer is not None:
-        # The engine serves the next job only once this one has its answer: they share the pipe.
-        with contextlib.suppress(OSError):
-            os.write(job, f"done {identifier}\n".encode("ascii"))
+                    chunk = os.read(results, 65536)
+                    if not chunk:
+                        return  # the engine ended without answering
+                    received += chunk
+                    while b"\n" in received and heard["answer"] is None:
+                        text, _, rest = bytes(received).partition(b"\n")
+                        received = bytearray(rest)
+                        with contextlib.suppress(ValueError):
+                            candidate = json.loads(text)
+                            if not isinstance(candidate, dict) or candidate.get("id") != identifier:
+                                continue
+                            if candidate.get("written") is True:
+                                heard["written"] = True
+                                written_or_over.set()
+                            else:
+                                heard["answer"] = candidate
+            # The engine serves the next job only once this one has its answer: they share
+            # the pipe.
+            with contextlib.suppress(OSError):
+                os.write(job, f"done {identifier}\n".encode("ascii"))
+        finally:
+            written_or_over.set()
+
+    collector = threading.Thread(target=collect, name="engine answer", daemon=True)
+    collector.start()
+    written_or_over.wait()
+    if heard["written"] and when_written is not None:
+        when_written()
+    collector.join()
+    if heard["timed_out"]:
+        fail(f"{what} did not finish within {time_limit:.0f} seconds; the file may be damaged")
+    answer = heard["answer"]
     os.close(job)
     os.close(results)
     if answer is None:

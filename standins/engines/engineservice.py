@@ -59,7 +59,7 @@ NODE_ANSWER_GRACE = 0.05
 
 
 def node_limit():
-    return max(WAITING_NODES, (os.cpu_count() or 1) // 3)
+    return max(WAITING_NODES, (os.cpu_count() or 1) // 2)
 
 
 def idle_limit():

@@ -8,9 +8,12 @@ The model space is fitted onto an A4 sheet, turned to suit the drawing. The exit
 import sys
 
 import converter
-import drawing
-import sheetpress
-import vectorfiles
+
+converter.draw_off_screen()
+
+import drawing  # noqa: E402
+import sheetpress  # noqa: E402
+import vectorfiles  # noqa: E402
 
 FAILED = 1
 A4_POINTS = (297 / 25.4 * 72, 210 / 25.4 * 72)

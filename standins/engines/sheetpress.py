@@ -13,8 +13,11 @@ from collections import Counter
 from urllib.parse import unquote
 
 import converter
-import drawing
-import vectorfiles
+
+converter.draw_off_screen()
+
+import drawing  # noqa: E402
+import vectorfiles  # noqa: E402
 
 FAILED = 1
 _application = None

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace standins_test;
@@ -396,6 +398,23 @@ TEST_F(WarmEngineTest, ConvertersStartedFromADesktopGetWarmEnginesToo)
     EXPECT_EQ(services().size(), 1) << readFile(runtime.filePath("plotwise") + "/" +
                                                 sockets().value(0).replace(".sock", ".log"))
                                            .data();
+}
+
+TEST_F(WarmEngineTest, ConvertersLoadingTheirOwnEnginesDrawOffScreenWhateverTheDesktop)
+{
+    // A display that is gone, or has no room for another client, must not end a
+    // conversion: the drawing converters never open a window.
+    QProcessEnvironment desktop = cold;
+    desktop.insert("QT_QPA_PLATFORM", "xcb");
+    desktop.insert("DISPLAY", ":9999");
+    for (const auto& [tool, target] :
+         {std::pair{"sheetpress.exe", "a.pdf"}, std::pair{"plotweaver.exe", "a.dwf"}}) {
+        const Outcome drawn = run(
+            toolPath(tool), {samplePath("sample.dxf"), scratch.filePath(target)}, 120000, desktop);
+        EXPECT_EQ(drawn.exitCode, 0) << tool << ": " << drawn.standardError.data();
+        EXPECT_TRUE(QFileInfo(scratch.filePath(target)).size() > 0) << tool;
+    }
+    EXPECT_TRUE(services().isEmpty());
 }
 
 TEST_F(WarmEngineTest, KillingTheConverterEndsItsJobAndFreesItsSlot)
