@@ -472,7 +472,6 @@ function serveJobs(jobsBeforeRetiring) {
     // only the first job is slower then
   }
   const tell = (line) => fs.writeSync(4, `${line}\n`);
-  const home = process.cwd();
   let served = 0;
   let pending = '';
   let unconfirmed = null; // the job whose converter has yet to take its result
@@ -504,7 +503,8 @@ function serveJobs(jobsBeforeRetiring) {
     } catch (error) {
       messages.push(`cannot run the job: ${error.message}\n`);
     }
-    process.chdir(home);
+    // Between jobs the engine holds no job's folder, which its user may remove.
+    process.chdir('/');
     fs.writeSync(3, `${JSON.stringify({ id: job.id, code, stderr: messages.join('') })}\n`);
     served += 1;
     if (served >= jobsBeforeRetiring) process.exit(0); // the service starts a fresh one

@@ -648,6 +648,10 @@ def main():
         return 2
     socket_path, ready = sys.argv[1], int(sys.argv[2])
     os.set_inheritable(ready, False)
+    # The service outlives the converter that started it: it must neither hold that
+    # converter's folder nor need it, since the user may remove it. Each job goes to its
+    # own converter's folder.
+    os.chdir("/")
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     signal.signal(signal.SIGHUP, signal.SIG_IGN)
     # Pages come out the same on every Qt platform, but a display's platform starts a thread

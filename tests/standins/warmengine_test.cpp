@@ -220,6 +220,23 @@ TEST_F(WarmEngineTest, AJobGivesTheSameResultsAndExitCodesAsAConverterOnItsOwn)
     EXPECT_EQ(services().size(), 1) << "one service served every job";
 }
 
+TEST_F(WarmEngineTest, AFolderThatAConverterRanInMayGoWhileTheEnginesServeOn)
+{
+    // The first converter starts the service and its node engines in its own folder; the
+    // user then removes that folder, and the next DWG jobs still convert.
+    for (int number = 0; number < 3; ++number) {
+        SCOPED_TRACE(number);
+        const QString folder = scratch.filePath(QString("gone-%1").arg(number));
+        QDir().mkpath(folder);
+        const JobRun converted =
+            runIn(folder, warm, "sheetpress.exe", {samplePath("sample.dwg"), "out.pdf"});
+        EXPECT_EQ(converted.outcome.exitCode, 0) << converted.outcome.standardError.data();
+        EXPECT_TRUE(converted.files.contains("out.pdf"));
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+    }
+    EXPECT_EQ(services().size(), 1);
+}
+
 TEST_F(WarmEngineTest, DwgEnginesServeJobAfterJobEachWithItsOwnResult)
 {
     // Jobs that leave a note, succeed without one, and fail in the engine (a DWG of release
