@@ -97,6 +97,28 @@ protected:
         return QDir(runtime.filePath("plotwise")).entryList({"engines-*.sock"}, QDir::System);
     }
 
+    // A DWG of enough lines to keep a node engine at work for a few seconds, made without
+    // the service: many.dwg in the scratch folder, or an empty path when it could not be made.
+    QString manyLinesDwg()
+    {
+        QByteArray many = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n"
+                          "2\nENTITIES\n";
+        for (int line = 0; line < 20000; ++line) {
+            many += "0\nLINE\n8\n0\n10\n" + QByteArray::number(line) + "\n20\n0\n30\n0\n11\n" +
+                    QByteArray::number(line) + "\n21\n10\n31\n0\n";
+        }
+        many += "0\nENDSEC\n0\nEOF\n";
+        QFile source(scratch.filePath("many.dxf"));
+        if (!source.open(QIODevice::WriteOnly) || source.write(many) != many.size())
+            return {};
+        source.close();
+        const QString target = scratch.filePath("many.dwg");
+        const Outcome made = run(toolPath("verwright.exe"),
+                                 {source.fileName(), target, "ACAD2018", "dwg"}, 120000, cold);
+        EXPECT_EQ(made.exitCode, 0) << made.standardError.data();
+        return made.exitCode == 0 ? target : QString();
+    }
+
     // Runs a converter in `folder`, which it may fill; returns what it printed and left.
     JobRun runIn(const QString& folder, const QProcessEnvironment& environment,
                  const QString& program, const QStringList& arguments)
@@ -285,23 +307,7 @@ TEST_F(WarmEngineTest, AnEngineAtWorkForAKilledConverterEndsWithItsJob)
         const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
         return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0LL;
     };
-    // A DWG of enough lines to keep an engine at work for a few seconds.
-    QByteArray many = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\n"
-                      "ENTITIES\n";
-    for (int line = 0; line < 20000; ++line) {
-        many += "0\nLINE\n8\n0\n10\n" + QByteArray::number(line) + "\n20\n0\n30\n0\n11\n" +
-                QByteArray::number(line) + "\n21\n10\n31\n0\n";
-    }
-    many += "0\nENDSEC\n0\nEOF\n";
-    QFile source(scratch.filePath("many.dxf"));
-    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-    source.write(many);
-    source.close();
-    ASSERT_EQ(run(toolPath("verwright.exe"),
-                  {source.fileName(), scratch.filePath("many.dwg"), "ACAD2018", "dwg"}, 120000,
-                  cold)
-                  .exitCode,
-              0);
+    ASSERT_FALSE(manyLinesDwg().isEmpty());
     ASSERT_EQ(runIn(scratch.path(), warm, "verwright.exe",
                     {samplePath("sample.dwg"), "first.dxf", "ACAD2018", "dxf"})
                   .outcome.exitCode,
@@ -354,22 +360,7 @@ TEST_F(WarmEngineTest, DwgJobsAtOnceEachGetTheirOwnAnswerInTime)
     // A node engine passes from job to job while a converter still reads what it wrote, a
     // large drawing for some time; a small job's converter that then took the large one's
     // answer off the engine's pipe left it waiting until the time limit.
-    QByteArray many = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\n"
-                      "ENTITIES\n";
-    for (int line = 0; line < 20000; ++line) {
-        many += "0\nLINE\n8\n0\n10\n" + QByteArray::number(line) + "\n20\n0\n30\n0\n11\n" +
-                QByteArray::number(line) + "\n21\n10\n31\n0\n";
-    }
-    many += "0\nENDSEC\n0\nEOF\n";
-    QFile source(scratch.filePath("many.dxf"));
-    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-    source.write(many);
-    source.close();
-    ASSERT_EQ(run(toolPath("verwright.exe"),
-                  {source.fileName(), scratch.filePath("many.dwg"), "ACAD2018", "dwg"}, 120000,
-                  cold)
-                  .exitCode,
-              0);
+    ASSERT_FALSE(manyLinesDwg().isEmpty());
     QProcessEnvironment busy = warm;
     busy.insert("PLOTWISE_ENGINE_SLOTS", "8");
     std::vector<std::unique_ptr<QProcess>> converters;
