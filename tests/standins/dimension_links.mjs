@@ -4,9 +4,14 @@
 //
 // usage: node dimension_links.mjs <program folder's tools> <drawing.dwg>
 
+import { webcrypto } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+
+// The engine takes the GUIDs of a new document from the global Web Crypto object, which
+// Node.js has only from release 19 on.
+globalThis.crypto ??= webcrypto;
 
 const [, , tools, drawing] = process.argv;
 const engine = path.join(tools, 'node_modules/@node-projects/acad-ts/dist/index.js');
