@@ -164,7 +164,7 @@ QList<Word> pageWords(const QString& pdf)
     const QString xml = QString::fromUtf8(
         run("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"}).standardOutput);
     const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
     QList<Word> words;
     for (auto found = word.globalMatch(xml); found.hasNext();) {
         const auto match = found.next();
