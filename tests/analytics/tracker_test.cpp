@@ -390,7 +390,9 @@ TEST_F(TrackerTest, LocationReachesTheProfileAndTheIdentityFile)
     // The tracker takes the process's client as it finds it, here one that asks the loopback.
     CxLocationTime::start(true, {server.url("/api/location_and_time"), "secret"});
     Location location;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CxLocationTime::getLocation(location); }, 5000));
+    // An attempt can miss: a slow machine can pass the one-second transfer limit, and a reply
+    // that meets a reader holding the fields is dropped. The client asks again 5 s later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CxLocationTime::getLocation(location); }, 16000));
 
     SensorsTracker::createInstance(config(server.url("/sa")), true);
     tracker().trackLogin(*CxUser::fromLoginInfo(R"({"userinfo":{"uid":42,"nickname":"n"}})"), true,
