@@ -1042,31 +1042,78 @@ print("same")
 TEST_F(ConvertersTest, ASolidKeepsItsShapeInDwgOrIsNamedWhereItCannot)
 {
     // DWG got every solid without its shape, an empty entity that nothing draws, and a DXF
-    // source lost the shapes before the DWG engine saw them. The shape is read back from a
-    // DXF written from the DWG, as the cube's corners.
-    ASSERT_TRUE(engineMadeDrawing(path("solid.dxf"),
-                                  "from ezdxf.acis import api as acis\n"
-                                  "from ezdxf.render import forms\n"
-                                  "body = acis.body_from_mesh(forms.cube().scale_uniform(10))\n"
-                                  "acis.export_dxf(msp.add_3dsolid(), [body])"));
-    const QString corners = "import ezdxf, sys\n"
-                            "from ezdxf.acis import api as acis\n"
-                            "solid = ezdxf.readfile(sys.argv[1]).modelspace().query('3DSOLID')[0]\n"
-                            "print(len(acis.mesh_from_body(acis.load(solid.sat)[0])[0].vertices))";
-    for (const QString release : {"ACAD2000", "ACAD2007"}) {
-        SCOPED_TRACE(release.toStdString());
-        const Outcome converted =
-            run(toolPath("verwright.exe"), {path("solid.dxf"), path("solid.dwg"), release, "dwg"});
-        ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
-        EXPECT_TRUE(converted.standardError.isEmpty()) << converted.standardError.data();
-        QFile::remove(path("back.dxf"));
-        ASSERT_EQ(
-            run(toolPath("verwright.exe"), {path("solid.dwg"), path("back.dxf"), "ACAD2000", "dxf"})
-                .exitCode,
-            0);
-        const Outcome read = run("/usr/bin/python3", {"-c", corners, path("back.dxf")});
-        EXPECT_EQ(ascii(read.standardOutput).trimmed().toStdString(), "8")
-            << read.standardError.data();
+    // source lost the shapes before the DWG engine saw them. A shape held in binary form
+    // (DXF 2018) was left out of DWG before 2013, which holds shapes only as text. The
+    // shape read back from a DXF written from the DWG must hold the source's records: its
+    // version, the type of each record in order, and the cube's corners.
+    const QString shapes = R"(
+import ezdxf, sys
+from ezdxf.acis import sab
+def shape(path):
+    solids = ezdxf.readfile(path).modelspace().query('3DSOLID')
+    if not solids:
+        return None
+    solid = solids[0]
+    if solid.has_binary_data:
+        decoder = sab.Decoder(solid.sab)
+        version = decoder.read_header().version
+        records = [(r[0].value, [t.value for t in r[1:]]) for r in decoder.read_records()][:-1]
+        points = [tuple(r[1][-1]) for r in records if r[0] == 'point']
+    else:
+        lines = '\n'.join(solid.sat).split('\n')
+        version = int(lines[0].split()[0])
+        records = [(r.split()[0], r.split()[1:]) for r in ' '.join(lines[3:]).split('#') if r.split()][:-1]
+        points = [tuple(map(float, r[1][-3:])) for r in records if r[0] == 'point']
+    return version, [r[0] for r in records], sorted(points)
+source, result = shape(sys.argv[1]), shape(sys.argv[2])
+print('none' if result is None else 'same' if source == result else f'{source} became {result}',
+      len(source[2]))
+)";
+    const QString cube = "from ezdxf.acis import api as acis\n"
+                         "from ezdxf.render import forms\n"
+                         "body = acis.body_from_mesh(forms.cube().scale_uniform(10))\n"
+                         "acis.export_dxf(msp.add_3dsolid(), [body])";
+    const QString binaryCube = "doc = ezdxf.new('R2018')\nmsp = doc.modelspace()\n" + cube;
+    struct Case
+    {
+        const char* form;
+        QString made;
+        const char* readBack; // what the comparison prints
+        const char* note;
+    };
+    const QList<Case> cases{
+        {"text", cube, "same 8", ""},
+        {"binary", binaryCube, "same 8", ""},
+        // A record whose text form is unknown leaves the whole solid out, never a part.
+        {"unknown binary",
+         binaryCube + "\nsolid = msp.query('3DSOLID')[0]\n"
+                      "solid.sab = solid.sab.replace(b'\\x0d\\x05point', "
+                      "b'\\x0d\\x05pixel', 1)",
+         "none 7",
+         "holds shapes only as text, and none is known for the shapes of 1 3DSOLID; they were "
+         "left out\n"},
+    };
+    for (const Case& test : cases) {
+        ASSERT_TRUE(engineMadeDrawing(path("solid.dxf"), test.made));
+        for (const QString release : {"ACAD2000", "ACAD2007"}) {
+            SCOPED_TRACE(QString("%1 shape to %2").arg(test.form, release).toStdString());
+            QFile::remove(path("solid.dwg"));
+            const Outcome converted = run(toolPath("verwright.exe"),
+                                          {path("solid.dxf"), path("solid.dwg"), release, "dwg"});
+            ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
+            EXPECT_EQ(converted.standardError.isEmpty(), *test.note == '\0')
+                << converted.standardError.data();
+            EXPECT_TRUE(ascii(converted.standardError).contains(test.note));
+            QFile::remove(path("back.dxf"));
+            ASSERT_EQ(run(toolPath("verwright.exe"),
+                          {path("solid.dwg"), path("back.dxf"), "ACAD2000", "dxf"})
+                          .exitCode,
+                      0);
+            const Outcome compared =
+                run("/usr/bin/python3", {"-c", shapes, path("solid.dxf"), path("back.dxf")});
+            EXPECT_EQ(ascii(compared.standardOutput).trimmed().toStdString(), test.readBack)
+                << compared.standardError.data();
+        }
     }
     // From 2013 on the shapes stand in a section that the engine does not write.
     const Outcome newer =
