@@ -508,6 +508,18 @@ TEST_F(DrawingFaultsTest, ADimensionKeepsWhatItIsAssociatedWith)
     }
 }
 
+TEST_F(DrawingFaultsTest, ATableCellOfDwg2007KeepsItsText)
+{
+    // The engine looked for the text of a DWG 2007 cell's value among the object's strings,
+    // where it is not, read the rest of the table out of step and left the table out.
+    const Outcome read =
+        run("node", {QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/cell_value_2007.mjs",
+                     stageDir() + "/tools"});
+    ASSERT_EQ(read.exitCode, 0) << read.standardError.data();
+    EXPECT_EQ(QString::fromUtf8(read.standardOutput).trimmed(),
+              QString::fromUtf8("Größe\n2\n%tc1\nGröße\n1234"));
+}
+
 TEST_F(DrawingFaultsTest, AGeographicLocationStaysWhereTheReleaseHoldsIt)
 {
     // DWG before 2010 got the location in the form of 2010, which its readers take apart;
