@@ -8,6 +8,14 @@
 // knows. Only record types whose words are known here are written; a shape holding any
 // other record, or any token without a known spelling, has no text form here, for a
 // shape with a record left out or misspelled is no shape at all.
+//
+// Run by itself (node shapetext.mjs <folder>), it writes the text form of every binary
+// shape in the folder, <name>.sab, beside it as <name>.sat; a shape whose text form is not
+// known here gets no file.
+
+import fs from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 // The two words of each logical value in a record, in the order the values come, the
 // word for true first.
@@ -205,5 +213,13 @@ export function shapeAsText(bytes) {
   } catch (error) {
     if (error instanceof Untranslatable) return null;
     throw error;
+  }
+}
+
+if (process.argv[1] && import.meta.url === pathToFileURL(path.resolve(process.argv[1])).href) {
+  const folder = process.argv[2];
+  for (const name of fs.readdirSync(folder).filter((entry) => entry.endsWith('.sab'))) {
+    const text = shapeAsText(new Uint8Array(fs.readFileSync(path.join(folder, name))));
+    if (text) fs.writeFileSync(path.join(folder, `${name.slice(0, -'.sab'.length)}.sat`), text);
   }
 }

@@ -1107,20 +1107,26 @@ print('none' if result is None else 'same' if source == result else f'{source} b
     };
     for (const Case& test : cases) {
         ASSERT_TRUE(engineMadeDrawing(path("solid.dxf"), test.made));
-        for (const QString release : {"ACAD2000", "ACAD2007"}) {
-            SCOPED_TRACE(QString("%1 shape to %2").arg(test.form, release).toStdString());
+        // DXF to DXF is ezdxf's job, DXF to DWG the DWG engine's.
+        for (const QString target : {"ACAD2000 dwg", "ACAD2007 dwg", "ACAD2010 dxf"}) {
+            SCOPED_TRACE(QString("%1 shape to %2").arg(test.form, target).toStdString());
+            const QString release = target.section(' ', 0, 0), type = target.section(' ', 1);
+            const QString result = path("solid." + type);
             QFile::remove(path("solid.dwg"));
-            const Outcome converted = run(toolPath("verwright.exe"),
-                                          {path("solid.dxf"), path("solid.dwg"), release, "dwg"});
+            QFile::remove(path("back.dxf"));
+            const Outcome converted =
+                run(toolPath("verwright.exe"),
+                    {path("solid.dxf"), type == "dxf" ? path("back.dxf") : result, release, type});
             ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
             EXPECT_EQ(converted.standardError.isEmpty(), *test.note == '\0')
                 << converted.standardError.data();
             EXPECT_TRUE(ascii(converted.standardError).contains(test.note));
-            QFile::remove(path("back.dxf"));
-            ASSERT_EQ(run(toolPath("verwright.exe"),
-                          {path("solid.dwg"), path("back.dxf"), "ACAD2000", "dxf"})
-                          .exitCode,
-                      0);
+            if (type == "dwg") {
+                ASSERT_EQ(
+                    run(toolPath("verwright.exe"), {result, path("back.dxf"), "ACAD2000", "dxf"})
+                        .exitCode,
+                    0);
+            }
             const Outcome compared =
                 run("/usr/bin/python3", {"-c", shapes, path("solid.dxf"), path("back.dxf")});
             EXPECT_EQ(ascii(compared.standardOutput).trimmed().toStdString(), test.readBack)
