@@ -98,7 +98,8 @@ def _shapes_as_text(doc, folder, code):
             entity.sat = text.read_text(encoding="latin-1").splitlines()
         else:
             left[entity.dxftype()] += 1
-            entity.get_layout().delete_entity(entity)
+            layout = entity.get_layout()
+            (layout or doc.entitydb).delete_entity(entity)
     shutil.rmtree(shapes)
     if left:
         listed = ", ".join(f"{count} {name}" for name, count in left.items())
