@@ -92,6 +92,20 @@ function reportUnread(doc) {
   unreadObjects.clear();
 }
 
+// DWG of 2013 and later keeps the shapes of solids, regions and bodies in a data section of
+// its own: one whose shape the engine did not find there could not be read, and would stand
+// empty in every result.
+function leaveShapelessBodiesOut(doc) {
+  if (doc.header.version < ACadVersion.AC1027) return;
+  for (const block of doc.blockRecords) {
+    for (const entity of [...block.entities]) {
+      if (!binaryBodyTypes.has(entity.objectName) || entity.binaryData?.length > 0) continue;
+      block.entities.remove(entity);
+      unreadObjects.set(entity.objectName, (unreadObjects.get(entity.objectName) ?? 0) + 1);
+    }
+  }
+}
+
 function readDrawing(path) {
   let bytes;
   try {
@@ -110,7 +124,7 @@ function readDrawing(path) {
       const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
       const configuration = new DwgReaderConfiguration();
       configuration.keepUnknownEntities = true;
-      return DwgReader.readFromStreamWithConfig(buffer, configuration, (sender, event) => {
+      const doc = DwgReader.readFromStreamWithConfig(buffer, configuration, (sender, event) => {
         const failed = /^Could not read (\S+)(?: number \d+)? with handle/.exec(event?.message ?? '');
         if (!failed) return;
         const type = /^\d+$/.test(failed[1]) ? (ObjectType[failed[1]] ?? `type ${failed[1]}`) : failed[1];
@@ -119,6 +133,8 @@ function readDrawing(path) {
         const name = dxfNames.get(type) ?? type;
         unreadObjects.set(name, (unreadObjects.get(name) ?? 0) + 1);
       });
+      leaveShapelessBodiesOut(doc);
+      return doc;
     }
     const text = asUnicodeDxf(bytes);
     const configuration = new DxfReaderConfiguration();

@@ -520,6 +520,20 @@ TEST_F(DrawingFaultsTest, ATableCellOfDwg2007KeepsItsText)
               QString::fromUtf8("Größe\n2\n%tc1\nGröße\n1234"));
 }
 
+TEST_F(DrawingFaultsTest, TheSolidsOfDwg2013AndLaterAreReadWithTheirShapes)
+{
+    // The engine looked for a shape inside the solid, where DWG 2013 and later keep none, read
+    // the rest one bit out of step and left every such solid out; their shapes stand in a data
+    // section of their own, which it did not read.
+    const Outcome read =
+        run("node", {QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/solids_2013.mjs",
+                     stageDir() + "/tools"});
+    ASSERT_EQ(read.exitCode, 0) << read.standardError.data();
+    EXPECT_EQ(ascii(read.standardOutput).trimmed().toStdString(),
+              "3DSOLID 3,4,5\n2e1 ACIS BinaryFile and the rest of a shape\n"
+              "37d ACIS BinaryFile and the rest of a shape");
+}
+
 TEST_F(DrawingFaultsTest, AGeographicLocationStaysWhereTheReleaseHoldsIt)
 {
     // DWG before 2010 got the location in the form of 2010, which its readers take apart;
