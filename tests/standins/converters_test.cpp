@@ -1153,6 +1153,22 @@ print('none' if result is None else 'same' if source == result else f'{source} b
     ASSERT_EQ(newer.exitCode, 0) << newer.standardError.data();
     EXPECT_TRUE(ascii(newer.standardError).contains("cannot hold the shapes of 1 3DSOLID"))
         << newer.standardError.data();
+    // A solid of DWG 2013 and later whose shape is not in the drawing's data section would
+    // stand empty in the result: it is left out as unread.
+    ASSERT_TRUE(engineMadeDrawing(path("empty.dxf"),
+                                  "doc = ezdxf.new('R2018')\nmsp = doc.modelspace()\n"
+                                  "msp.add_3dsolid()\nmsp.add_line((0, 0), (1, 1))"));
+    QFile::remove(path("empty.dwg"));
+    ASSERT_EQ(
+        run(toolPath("verwright.exe"), {path("empty.dxf"), path("empty.dwg"), "ACAD2018", "dwg"})
+            .exitCode,
+        0);
+    QFile::remove(path("solid.dwg"));
+    const Outcome shapeless =
+        run(toolPath("verwright.exe"), {path("empty.dwg"), path("solid.dwg"), "ACAD2000", "dwg"});
+    ASSERT_EQ(shapeless.exitCode, 0) << shapeless.standardError.data();
+    EXPECT_TRUE(ascii(shapeless.standardError).contains("1 3DSOLID could not be read"))
+        << shapeless.standardError.data();
 }
 
 TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
