@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace standins_test;
 
@@ -526,6 +527,72 @@ TEST_F(DrawingFaultsTest, AGeographicLocationStaysWhereTheReleaseHoldsIt)
         }
     }
     EXPECT_EQ(kept.join(' ').toStdString(), "1718030,5921660");
+}
+
+TEST_F(DrawingFaultsTest, ADwgOfRelease11IsReadWholeInEveryKindOrRefusedWhole)
+{
+    // No engine here reads DWG before release 13: such drawings were refused in every kind.
+    for (const auto& [release, type] : QList<QPair<QString, QString>>{
+             {"ACAD2018", "dxf"}, {"ACAD13", "dxf"}, {"ACAD2018", "dwg"}, {"ACAD14", "dwg"}}) {
+        SCOPED_TRACE((release + " " + type).toStdString());
+        const QList<DxfEntity> entities = dxfEntities(convert("release11.dwg", release, type));
+        QMap<QString, QList<DxfEntity>> byType;
+        for (const DxfEntity& entity : entities) {
+            byType[entity.type].append(entity);
+        }
+        ASSERT_EQ(byType["LINE"].size(), 1) << "the erased line stays erased";
+        const DxfEntity& line = byType["LINE"].first();
+        EXPECT_EQ(line.value(8), "WALLS");
+        EXPECT_EQ(line.value(62), "1") << "its own colour";
+        EXPECT_NEAR(line.value(11).toDouble(), 10.0, 1e-9);
+        EXPECT_NEAR(line.value(21).toDouble(), 5.0, 1e-9);
+        ASSERT_EQ(byType["CIRCLE"].size(), 1);
+        EXPECT_NEAR(byType["CIRCLE"].first().value(10).toDouble(), 20.0, 1e-9);
+        EXPECT_NEAR(byType["CIRCLE"].first().value(20).toDouble(), 30.0, 1e-9);
+        EXPECT_NEAR(byType["CIRCLE"].first().value(40).toDouble(), 4.0, 1e-9);
+        ASSERT_EQ(byType["TEXT"].size(), 1);
+        EXPECT_EQ(byType["TEXT"].first().value(1), "FOO");
+        EXPECT_EQ(byType["TEXT"].first().value(8), "WALLS");
+        EXPECT_NEAR(byType["TEXT"].first().value(40).toDouble(), 2.5, 1e-9);
+        ASSERT_EQ(byType["INSERT"].size(), 1);
+        EXPECT_EQ(byType["INSERT"].first().value(2), "TAG");
+        EXPECT_NEAR(byType["INSERT"].first().value(50).toDouble(), 30.0, 1e-6);
+        ASSERT_EQ(byType["ATTRIB"].size(), 1);
+        const DxfEntity& attribute = byType["ATTRIB"].first();
+        EXPECT_EQ(attribute.value(1), "17");
+        EXPECT_EQ(attribute.value(2), "NUMBER");
+        EXPECT_NEAR(attribute.value(10).toDouble(), 103.0, 1e-6);
+        EXPECT_NEAR(attribute.value(20).toDouble(), 52.0, 1e-6);
+        const int polylines = byType["POLYLINE"].size() + byType["LWPOLYLINE"].size();
+        EXPECT_EQ(polylines, 1) << "the polyline with its three vertices";
+    }
+    // The drawing kinds draw it, its text as text.
+    const Outcome pdf = run(toolPath("sheetpress.exe"), {path("release11.dwg"), path("r11.pdf")});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.standardError.data();
+    const QList<Word> words = pageWords(path("r11.pdf"));
+    EXPECT_TRUE(
+        std::any_of(words.begin(), words.end(), [](const Word& w) { return w.text == "FOO"; }));
+    EXPECT_TRUE(
+        std::any_of(words.begin(), words.end(), [](const Word& w) { return w.text == "17"; }));
+    const Outcome dwf = run(toolPath("plotweaver.exe"), {path("release11.dwg"), path("r11.dwf")});
+    ASSERT_EQ(dwf.exitCode, 0) << dwf.standardError.data();
+    EXPECT_TRUE(ascii(readFile(path("r11.dwf"))).contains("\nP "));
+
+    // A record of a type that no release knows: the drawing is refused, not drawn without it.
+    for (const auto& [program, arguments, failure] : QList<std::tuple<QString, QStringList, int>>{
+             {"verwright.exe",
+              {path("release11_unknown.dwg"), path("out.dxf"), "ACAD2018", "dxf"},
+              kVersionFailed},
+             {"sheetpress.exe", {path("release11_unknown.dwg"), path("out.pdf")}, kFailed}}) {
+        SCOPED_TRACE(program.toStdString());
+        const Outcome refused = run(toolPath(program), arguments);
+        EXPECT_EQ(refused.exitCode, failure);
+        const QStringList lines = ascii(refused.standardError).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << refused.standardError.data();
+        EXPECT_TRUE(lines[0].contains("is not a readable drawing")) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains("of type 99")) << lines[0].toStdString();
+        EXPECT_FALSE(QFile::exists(arguments[1]));
+    }
 }
 
 TEST_F(DrawingFaultsTest, ADwgCutShortFailsWithinSeconds)
@@ -1246,7 +1313,8 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
     const QByteArray text = readFile(samplePath("sample.dxf"));
     writeFile(path("cut.dxf"), text.left(text.size() * 9 / 10));
     writeFile(path("noise.dwg"), noise);
-    writeFile(path("r11.dwg"), "AC1009" + noise.left(5000)); // a release no engine here reads
+    writeFile(path("r11.dwg"), "AC1009" + noise.left(5000)); // release 11 in its header only
+    writeFile(path("r10.dwg"), "AC1006" + noise.left(5000)); // a release nothing here reads
     writeFile(path("empty.pdf"), {});
     writeFile(path("noise.pdf"), noise);
     // A valid PDF whose page is blank: the tracer's engine writes an empty drawing for it.
@@ -1282,7 +1350,7 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
              return QStringList{s, t, "ACAD2004", "dwg"};
          },
          {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
-          "nul.dxf"}},
+          "r10.dwg", "nul.dxf"}},
         {"sheetpress.exe",
          "out.pdf",
          kFailed,
@@ -1290,7 +1358,7 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
              return QStringList{s, t};
          },
          {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
-          "nul.dxf"}},
+          "r10.dwg", "nul.dxf"}},
         {"plotweaver.exe",
          "out.dwf",
          kFailed,
@@ -1298,7 +1366,7 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
              return QStringList{s, t, "A4"};
          },
          {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
-          "nul.dxf"}},
+          "r10.dwg", "nul.dxf"}},
         {"tracewright.exe",
          "out.dxf",
          kFailed,
@@ -1338,7 +1406,11 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
             const QStringList lines = ascii(failed.standardError).split('\n', Qt::SkipEmptyParts);
             EXPECT_EQ(lines.size(), 1) << failed.standardError.data();
             if (source == "r11.dwg") {
-                EXPECT_TRUE(ascii(failed.standardError).contains("release 12 or earlier"))
+                EXPECT_TRUE(ascii(failed.standardError).contains("is not a readable drawing"))
+                    << failed.standardError.data();
+            }
+            if (source == "r10.dwg") {
+                EXPECT_TRUE(ascii(failed.standardError).contains("release 10 or earlier"))
                     << failed.standardError.data();
             }
             EXPECT_EQ(readFile(input), before) << "the source is untouched";
