@@ -13,10 +13,11 @@ Such a file is one flat, little-endian layout:
   record length, layer index, a word of optional-field bits, the common optional fields
   that the flag byte announces, the type's own fields, a check sum.
 
-Every record is read to its announced length; a record whose fields do not fill its
-length exactly, an unknown type or flag, or an index that points nowhere is damage (or a
-layout this reader does not know), and the whole file is refused with `Unreadable`: no
-drawing is ever given back with records left out."""
+Every record and table entry closes with a 16-bit check sum over its bytes, and every
+record is read to its announced length. A wrong check sum, a record whose fields do not
+fill its length exactly, an unknown type or flag, or an index that points nowhere is
+damage (or a layout this reader does not know), and the whole file is refused with
+`Unreadable`: no drawing is ever given back with records left out."""
 
 import math
 import struct
@@ -115,6 +116,34 @@ class _Bytes:
             raise Unreadable(f"{self.what} has {self.end - self.at} bytes more than its fields")
 
 
+def _crc_table():
+    table = []
+    for byte in range(256):
+        crc = byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+        table.append(crc)
+    return table
+
+
+_CRC_TABLE = _crc_table()
+
+
+def check_sum(data, start, end):
+    """The 16-bit check sum that closes every record and table entry, over its bytes."""
+    crc = 0xC0C1
+    for byte in data[start:end]:
+        crc = (crc >> 8) ^ _CRC_TABLE[(crc ^ byte) & 0xFF]
+    return crc
+
+
+def _check(data, start, end, what):
+    """Refuses a record or entry from `start` to `end` whose closing check sum is wrong."""
+    (stored,) = struct.unpack_from("<H", data, end - 2)
+    if check_sum(data, start, end - 2) != stored:
+        raise Unreadable(f"{what} is damaged (its check sum does not match)")
+
+
 def _decode(raw):
     return raw.split(b"\0", 1)[0].decode("cp1252", errors="replace")
 
@@ -151,9 +180,14 @@ def read_bytes(data):
     where the file is damaged or not of those releases."""
     if data[:6] != RELEASE:
         raise Unreadable("only DWG of releases 11 and 12 (AC1009) is read of the releases before 13")
+    import ezdxf
+
     if len(data) < _HEADER_END:
         raise Unreadable("the file ends inside its header")
-    return _Drawing(data).document()
+    try:
+        return _Drawing(data).document()
+    except (ezdxf.DXFError, ValueError) as error:
+        raise Unreadable(f"it holds what a DXF drawing cannot ({str(error).splitlines()[0]})") from error
 
 
 class _Drawing:
@@ -170,6 +204,10 @@ class _Drawing:
         for start, end in (self.entities, self.blocks, self.extras):
             if start > end or end > len(data):
                 raise Unreadable("the header places a section past the end of the file")
+        # The header closes with its check sum and a fixed run of 16 bytes before the entities.
+        if entities_start < _HEADER_END + 18:
+            raise Unreadable("the entity section begins inside the header")
+        _check(data, 0, entities_start - 16, "the header")
         self.followers = None  # (address, entity, erased) of an insert or polyline taking its followers
         self.tables = {}
         for table, at in _TABLES_AT.items():
@@ -184,6 +222,7 @@ class _Drawing:
         for at, size in self.tables[table]:
             if size != fields_size:
                 raise Unreadable(f"the {table} table's entries are {size} bytes, not the {fields_size} of this release")
+            _check(self.data, at, at + size, f"an entry of the {table} table")
             yield at, self.data[at], _name(self.data, at + 1), _Bytes(self.data, at + 35, at + size - 2, f"a {table} entry")
 
     def read_tables(self):
@@ -231,14 +270,13 @@ class _Drawing:
                 raise Unreadable(f"the block {name} does not lie in the block section")
             self.block_names.append(name)
             self.block_at[self.blocks[0] + (address & _ADDRESS)] = name
-        for at, _ in self.tables["APPID"]:
-            name = _name(self.data, at + 1)
-            if name and name not in doc.appids:
-                doc.appids.new(name)
-        for at, _ in self.tables["DIMSTYLE"]:
-            name = _name(self.data, at + 1)
-            if name and name not in doc.dimstyles:
-                doc.dimstyles.new(name)
+        # Of the other tables, the names of applications and dimension styles are kept.
+        for table, entries in (("APPID", doc.appids), ("DIMSTYLE", doc.dimstyles)):
+            for at, size in self.tables[table]:
+                _check(self.data, at, at + size, f"an entry of the {table} table")
+                name = _name(self.data, at + 1)
+                if name and name not in entries:
+                    entries.new(name)
 
     def _ltype_name(self, index):
         if index == _BYLAYER_LTYPE:
@@ -280,6 +318,7 @@ class _Drawing:
             kind, flag, length, layer, opts = struct.unpack_from("<BBHHH", self.data, at)
             if length < 10 or at + length > end:
                 raise Unreadable(f"a record of the {section} section at byte {at} runs past its section")
+            _check(self.data, at, at + length, f"the record at byte {at}")
             fields = _Bytes(self.data, at + 8, at + length - 2, f"the record at byte {at}")
             erased, kind = bool(kind & 0x80), kind & 0x7F
             if flag & ~_KNOWN_FLAGS:

@@ -578,20 +578,28 @@ TEST_F(DrawingFaultsTest, ADwgOfRelease11IsReadWholeInEveryKindOrRefusedWhole)
     ASSERT_EQ(dwf.exitCode, 0) << dwf.standardError.data();
     EXPECT_TRUE(ascii(readFile(path("r11.dwf"))).contains("\nP "));
 
-    // A record of a type that no release knows: the drawing is refused, not drawn without it.
-    for (const auto& [program, arguments, failure] : QList<std::tuple<QString, QStringList, int>>{
-             {"verwright.exe",
-              {path("release11_unknown.dwg"), path("out.dxf"), "ACAD2018", "dxf"},
-              kVersionFailed},
-             {"sheetpress.exe", {path("release11_unknown.dwg"), path("out.pdf")}, kFailed}}) {
-        SCOPED_TRACE(program.toStdString());
-        const Outcome refused = run(toolPath(program), arguments);
-        EXPECT_EQ(refused.exitCode, failure);
-        const QStringList lines = ascii(refused.standardError).split('\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), 1) << refused.standardError.data();
-        EXPECT_TRUE(lines[0].contains("is not a readable drawing")) << lines[0].toStdString();
-        EXPECT_TRUE(lines[0].contains("of type 99")) << lines[0].toStdString();
-        EXPECT_FALSE(QFile::exists(arguments[1]));
+    // A record of a type that no release knows, or one whose check sum is wrong: the
+    // drawing is refused, never drawn without the record or with its damage.
+    for (const auto& [source, why] : QList<QPair<QString, QString>>{
+             {"release11_unknown.dwg", "is of type 99"},
+             {"release11_damaged.dwg", "its check sum does not match"}}) {
+        for (const auto& [program, target, failure] :
+             QList<std::tuple<QString, QString, int>>{{"verwright.exe", "out.dxf", kVersionFailed},
+                                                      {"sheetpress.exe", "out.pdf", kFailed}}) {
+            SCOPED_TRACE((source + " " + program).toStdString());
+            QStringList arguments{path(source), path(target)};
+            if (program == "verwright.exe") {
+                arguments << "ACAD2018"
+                          << "dxf";
+            }
+            const Outcome refused = run(toolPath(program), arguments);
+            EXPECT_EQ(refused.exitCode, failure);
+            const QStringList lines = ascii(refused.standardError).split('\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(lines.size(), 1) << refused.standardError.data();
+            EXPECT_TRUE(lines[0].contains("is not a readable drawing")) << lines[0].toStdString();
+            EXPECT_TRUE(lines[0].contains(why)) << lines[0].toStdString();
+            EXPECT_FALSE(QFile::exists(path(target)));
+        }
     }
 }
 

@@ -24,6 +24,7 @@ release11.dwg          DWG of release 11: a line and a text on layer WALLS, a ci
                        block TAG at (100, 50) whose attribute NUMBER holds 17 at (103, 52),
                        an erased line, and a polyline at elevation 2
 release11_unknown.dwg  the same with a record of a type no release knows
+release11_damaged.dwg  the same with one bit of the circle's radius turned
 """
 
 import struct
@@ -215,20 +216,28 @@ doc.saveas(folder / "geodata.dxf")
 def release11_dwg(unknown_type=False):
     """A DWG of release 11, written field by field in that release's layout: a header with
     the sections' addresses and the tables' descriptors, the tables, the entity records
-    and the block's records. Check sums are left zero: the reader does not rely on them."""
-    header_size = 0x6A9
+    and the block's records, each record and table entry closed by its check sum."""
+    header_size = 0x6CF  # the header's fields, its check sum and 16 bytes that close it
 
     def text(value):
         raw = value.encode("cp1252")
         return struct.pack("<H", len(raw)) + raw
 
+    def check_sum(data):
+        crc = 0xC0C1
+        for byte in data:
+            crc ^= byte
+            for _ in range(8):
+                crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+        return data + struct.pack("<H", crc)
+
     def record(kind, body, flag=0, layer=0, opts=0, color=None):
         if color is not None:  # the colour byte leads the optional fields
             flag, body = flag | 1, bytes([color]) + body
-        return struct.pack("<BBHHH", kind, flag, 10 + len(body), layer, opts) + body + b"\0\0"
+        return check_sum(struct.pack("<BBHHH", kind, flag, 10 + len(body), layer, opts) + body)
 
     def entry(flag, name, fields):
-        return bytes([flag]) + name.encode().ljust(32, b"\0") + b"\xff\xff" + fields + b"\0\0"
+        return check_sum(bytes([flag]) + name.encode().ljust(32, b"\0") + b"\xff\xff" + fields)
 
     def points(*values):
         return struct.pack(f"<{len(values)}d", *values)
@@ -287,8 +296,12 @@ def release11_dwg(unknown_type=False):
     for offset, size in ((0x54, 153), (0x3EF, 109), (0x500, 253), (0x512, 37), (0x522, 324), (0x69F, 43)):
         struct.pack_into("<HHHI", head, offset, size, 0, 0, extras_start)
     struct.pack_into("<dd", head, 0x132, 1.0, 2.5)  # line type scale, text size
+    head[0x6BD:0x6BF] = check_sum(bytes(head[:0x6BD]))[-2:]
     return bytes(head) + body + bytes(after) + blocks
 
 
 (folder / "release11.dwg").write_bytes(release11_dwg())
 (folder / "release11_unknown.dwg").write_bytes(release11_dwg(unknown_type=True))
+damaged = bytearray(release11_dwg())
+damaged[damaged.index(struct.pack("<d", 4.0))] ^= 0x10  # the circle's radius, one bit off
+(folder / "release11_damaged.dwg").write_bytes(bytes(damaged))
