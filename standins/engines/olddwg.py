@@ -61,6 +61,8 @@ POLYLINE, VERTEX, LINE3D, FACE3D, DIMENSION = 19, 20, 21, 22, 23
 _F_COLOR, _F_LTYPE, _F_ELEVATION, _F_THICKNESS, _F_HANDLE, _F_FOLLOWERS = 1, 2, 4, 8, 0x20, 0x80
 _KNOWN_FLAGS = _F_COLOR | _F_LTYPE | _F_ELEVATION | _F_THICKNESS | _F_HANDLE | _F_FOLLOWERS
 _OWN_Z = {LINE, POINT, FACE3D, LINE3D}
+# Types whose thickness DXF holds; that of others is without meaning and left out.
+_THICK = {LINE, POINT, CIRCLE, ARC, TRACE, SOLID, TEXT, SHAPE, ATTDEF, ATTRIB, POLYLINE}
 
 
 class Unreadable(Exception):
@@ -268,6 +270,9 @@ class _Drawing:
             (address,) = fields.take("I")
             if not address & _IN_BLOCKS:
                 raise Unreadable(f"the block {name} does not lie in the block section")
+            if name[:1] == "*" and len(name) == 2 and flag & 1:
+                # An unnamed block (of a dimension, a hatch) is named by its letter alone.
+                name = f"{name}{len(self.block_names)}"
             self.block_names.append(name)
             self.block_at[self.blocks[0] + (address & _ADDRESS)] = name
         # Of the other tables, the names of applications and dimension styles are kept.
@@ -336,7 +341,9 @@ class _Drawing:
             if flag & _F_ELEVATION and kind not in _OWN_Z:
                 elevation = fields.one("d")
             if flag & _F_THICKNESS:
-                common["thickness"] = fields.one("d")
+                thickness = fields.one("d")
+                if kind in _THICK:
+                    common["thickness"] = thickness
             if flag & _F_HANDLE:
                 fields.skip(fields.one("B"))
             yield at, kind, erased, common, fields, flag, opts, elevation
@@ -376,6 +383,13 @@ class _Drawing:
         for record in self.records(*self.entities, "entity"):
             self.entity(self.doc.modelspace(), *record)
         self.close_followers()
+        for entity in self.doc.entitydb.values():
+            kind = entity.dxftype()
+            if kind not in ("INSERT", "DIMENSION"):
+                continue
+            name = entity.dxf.get("name" if kind == "INSERT" else "geometry")
+            if name not in blocks:
+                raise Unreadable(f"an insert refers to the block {name}, which the drawing does not define")
         return self.doc
 
     def close_followers(self):
