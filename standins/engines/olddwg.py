@@ -22,6 +22,7 @@ damage (or a layout this reader does not know), and the whole file is refused wi
 import math
 import struct
 from pathlib import Path
+from typing import NamedTuple
 
 RELEASE = b"AC1009"
 
@@ -63,6 +64,15 @@ _KNOWN_FLAGS = _F_COLOR | _F_LTYPE | _F_ELEVATION | _F_THICKNESS | _F_HANDLE | _
 _OWN_Z = {LINE, POINT, FACE3D, LINE3D}
 # Types whose thickness DXF holds; that of others is without meaning and left out.
 _THICK = {LINE, POINT, CIRCLE, ARC, TRACE, SOLID, TEXT, SHAPE, ATTDEF, ATTRIB, POLYLINE}
+
+
+class _Followed(NamedTuple):
+    """An insert or polyline whose attributes or vertices follow it, up to an end marker."""
+
+    at: int
+    kind: int
+    entity: object  # the entity made of it, or None where it is not kept
+    erased: bool
 
 
 class Unreadable(Exception):
@@ -210,7 +220,7 @@ class _Drawing:
         if entities_start < _HEADER_END + 18:
             raise Unreadable("the entity section begins inside the header")
         _check(data, 0, entities_start - 16, "the header")
-        self.followers = None  # (address, entity, erased) of an insert or polyline taking its followers
+        self.followers = None  # the insert or polyline whose attributes or vertices are read
         self.tables = {}
         for table, at in _TABLES_AT.items():
             size, count, _, address = struct.unpack_from("<HHHI", data, at)
@@ -225,7 +235,8 @@ class _Drawing:
             if size != fields_size:
                 raise Unreadable(f"the {table} table's entries are {size} bytes, not the {fields_size} of this release")
             _check(self.data, at, at + size, f"an entry of the {table} table")
-            yield at, self.data[at], _name(self.data, at + 1), _Bytes(self.data, at + 35, at + size - 2, f"a {table} entry")
+            fields = _Bytes(self.data, at + 35, at + size - 2, f"an entry of the {table} table")
+            yield at, self.data[at], _name(self.data, at + 1), fields
 
     def read_tables(self):
         doc = self.doc
@@ -259,7 +270,7 @@ class _Drawing:
         for _, flag, name, fields in self._entries("LAYER", 41):
             color, ltype = fields.take("hH")
             self.layers.append(name)
-            attributes = {"color": color or 7, "linetype": self._ltype_name(ltype) or "CONTINUOUS", "flags": flag & 0x37}
+            attributes = {"color": color or 7, "linetype": self._ltype_name(ltype), "flags": flag & 0x37}
             if name in doc.layers:
                 doc.layers.get(name).dxf.update({**attributes, "name": name})
             else:
@@ -315,7 +326,8 @@ class _Drawing:
     # Entities
 
     def records(self, start, end, section):
-        """(address, type, erased, common attributes, fields, flag, opts) of each record."""
+        """(address, type, erased, common attributes, own fields, flag byte, optional-field
+        bits, elevation) of each record from `start` to `end`."""
         at = start
         while at < end:
             if at + 10 > end:
@@ -394,176 +406,149 @@ class _Drawing:
 
     def close_followers(self):
         if self.followers is not None:
-            raise Unreadable(f"the entity at byte {self.followers[0]} lacks the end of its followers")
+            raise Unreadable(f"the entity at byte {self.followers.at} lacks the end of its followers")
 
     def entity(self, layout, at, kind, erased, common, fields, flag, opts, elevation):
         owner = self.followers
         if owner is not None and kind not in (ATTRIB, VERTEX, SEQEND):
-            raise Unreadable(f"the entity at byte {owner[0]} lacks the end of its followers")
+            raise Unreadable(f"the entity at byte {owner.at} lacks the end of its followers")
         if kind == SEQEND:
-            (address,) = fields.take("I")
+            fields.skip(4)  # the address of the record it closes
             fields.finish()
             if owner is None:
                 raise Unreadable(f"the end marker at byte {at} follows no entity")
             self.followers = None
             return
-        made = self._make(layout, owner, at, kind, erased, common, fields, opts, elevation)
+        wanted = {ATTRIB: INSERT, VERTEX: POLYLINE}.get(kind)
+        if wanted is not None and (owner is None or owner.kind != wanted):
+            raise Unreadable(f"the record at byte {at} follows no {'insert' if wanted == INSERT else 'polyline'}")
+        kept = not erased and (owner is None or not owner.erased)
+        made = self._make(layout, owner, at, kind, common, fields, opts, elevation, kept)
         fields.finish()
         if flag & _F_FOLLOWERS and kind in (INSERT, POLYLINE):
-            self.followers = (at, made, erased)
+            self.followers = _Followed(at, kind, made, not kept)
 
-    def _make(self, layout, owner, at, kind, erased, common, fields, opts, elevation):
-        """Reads one record's own fields and adds its entity (unless it is erased)."""
+    def _make(self, layout, owner, at, kind, common, fields, opts, elevation, kept):
+        """Reads one record's own fields and, where the record is `kept`, adds its entity."""
         z = elevation
-        unknown = 0
-        add = not erased and (owner is None or not owner[2])
+        unknown = opts  # the optional fields that a type does not read
 
         def optional(bit, layout_):
             return fields.one(layout_) if opts & bit else None
+
+        def options(table):
+            """The optional fields of `table` (bit, key, layout) that the record holds."""
+            values = {}
+            for bit, key, layout_ in table:
+                value = optional(bit, layout_)
+                if value is not None:
+                    values[key] = value
+            return values
 
         if kind in (LINE, POINT, LINE3D, FACE3D):
             flat = bool(self._flag_of(at) & _F_ELEVATION)
             count = {LINE: 2, POINT: 1, LINE3D: 2, FACE3D: 4}[kind]
             points = [(*fields.point2(), 0.0) if flat else fields.point3() for _ in range(count)]
             if kind == FACE3D:
-                invisible = optional(1, "B")
+                edges = options(((1, "invisible", "B"),))
                 unknown = opts & ~1
-                if add:
-                    return layout.add_3dface(points, dxfattribs={**common, **({"invisible": invisible} if invisible else {})})
+                create = lambda: layout.add_3dface(points, dxfattribs={**common, **edges})  # noqa: E731
             elif kind == POINT:
-                unknown = opts
-                if add:
-                    return layout.add_point(points[0], dxfattribs=common)
+                create = lambda: layout.add_point(points[0], dxfattribs=common)  # noqa: E731
             else:
-                unknown = opts
-                if add:
-                    return layout.add_line(*points, dxfattribs=common)
+                create = lambda: layout.add_line(*points, dxfattribs=common)  # noqa: E731
         elif kind in (CIRCLE, ARC):
             x, y = fields.point2()
             radius = fields.one("d")
-            unknown = opts
             if kind == ARC:
-                start, end = fields.take("2d")
-                if add:
-                    return layout.add_arc((x, y, z), radius, math.degrees(start), math.degrees(end), dxfattribs=common)
-            elif add:
-                return layout.add_circle((x, y, z), radius, dxfattribs=common)
+                start, end = (math.degrees(angle) for angle in fields.take("2d"))
+                create = lambda: layout.add_arc((x, y, z), radius, start, end, dxfattribs=common)  # noqa: E731
+            else:
+                create = lambda: layout.add_circle((x, y, z), radius, dxfattribs=common)  # noqa: E731
         elif kind in (TRACE, SOLID):
             points = [(*fields.point2(), z) for _ in range(4)]
-            unknown = opts
-            if add:
-                maker = layout.add_trace if kind == TRACE else layout.add_solid
-                return maker(points, dxfattribs=common)
+            maker = layout.add_trace if kind == TRACE else layout.add_solid
+            create = lambda: maker(points, dxfattribs=common)  # noqa: E731
         elif kind == SHAPE:
             x, y = fields.point2()
             size = fields.one("d")
             number = fields.one("B")
-            rotation = optional(1, "d")
-            style = optional(2, "B")
+            values = options(((1, "rotation", "d"), (2, "style", "B")))
+            values.pop("style", None)  # DXF names a shape; its shape file is looked up by that name
+            if "rotation" in values:
+                values["rotation"] = math.degrees(values["rotation"])
             unknown = opts & ~3
-            if add:
-                attributes = {**common, "insert": (x, y, z), "size": size,
-                              "name": str(number)}
-                if rotation is not None:
-                    attributes["rotation"] = math.degrees(rotation)
-                return layout.new_entity("SHAPE", attributes)
+            # Without its shape file, the shape is named by its number.
+            attributes = {**common, "insert": (x, y, z), "size": size, "name": str(number), **values}
+            create = lambda: layout.new_entity("SHAPE", attributes)  # noqa: E731
         elif kind == TEXT:
             x, y = fields.point2()
             height = fields.one("d")
             text = fields.text()
-            attributes = self._text_options(fields, opts, z, 0)
+            attributes = {**common, "insert": (x, y, z), "height": height, **self._text_options(fields, opts, z, 0)}
             unknown = opts & ~0x17F
-            if add:
-                return layout.add_text(text, dxfattribs={**common, "insert": (x, y, z), "height": height, **attributes})
+            create = lambda: layout.add_text(text, dxfattribs=attributes)  # noqa: E731
         elif kind in (ATTDEF, ATTRIB):
             x, y = fields.point2()
             height = fields.one("d")
             text = fields.text()
             prompt = fields.text() if kind == ATTDEF else None
             tag = fields.text()
-            attribute_flags = fields.one("B")
-            length = optional(1, "B")
-            attributes = self._text_options(fields, opts, z, 1)
+            attributes = {**common, "insert": (x, y, z), "height": height, "tag": tag, "text": text,
+                          "flags": fields.one("B"), **options(((1, "field_length", "B"),)),
+                          **self._text_options(fields, opts, z, 1)}
             unknown = opts & ~(1 | 0x17F << 1)
-            attributes.update(common, insert=(x, y, z), height=height, tag=tag, text=text, flags=attribute_flags)
-            if length is not None:
-                attributes["field_length"] = length
             if kind == ATTDEF:
-                if add:
-                    attributes["prompt"] = prompt
-                    return layout.new_entity("ATTDEF", attributes)
+                create = lambda: layout.new_entity("ATTDEF", {**attributes, "prompt": prompt})  # noqa: E731
             else:
-                if owner is None or owner[1] is None and not owner[2]:
-                    raise Unreadable(f"the attribute at byte {at} follows no insert")
-                if add:
-                    owner[1].add_attrib(tag, text, (x, y, z), dxfattribs=attributes)
-                return None
+                create = lambda: owner.entity.add_attrib(tag, text, (x, y, z), dxfattribs=attributes)  # noqa: E731
         elif kind == INSERT:
-            index = fields.one("H")
+            name = self._indexed(self.block_names, fields.one("H"), "block")
             x, y = fields.point2()
-            values = {}
-            for bit, key, layout_ in ((1, "xscale", "d"), (2, "yscale", "d"), (4, "rotation", "d"),
-                                      (8, "zscale", "d"), (0x10, "column_count", "H"), (0x20, "row_count", "H"),
-                                      (0x40, "column_spacing", "d"), (0x80, "row_spacing", "d")):
-                value = optional(bit, layout_)
-                if value is not None:
-                    values[key] = math.degrees(value) if key == "rotation" else value
+            values = options(((1, "xscale", "d"), (2, "yscale", "d"), (4, "rotation", "d"), (8, "zscale", "d"),
+                              (0x10, "column_count", "H"), (0x20, "row_count", "H"), (0x40, "column_spacing", "d"),
+                              (0x80, "row_spacing", "d")))
+            if "rotation" in values:
+                values["rotation"] = math.degrees(values["rotation"])
             unknown = opts & ~0xFF
-            name = self._indexed(self.block_names, index, "block")
-            if add:
-                return layout.add_blockref(name, (x, y, z), dxfattribs={**common, **values})
+            create = lambda: layout.add_blockref(name, (x, y, z), dxfattribs={**common, **values})  # noqa: E731
         elif kind == POLYLINE:
-            values = {}
-            for bit, key, layout_ in ((1, "flags", "B"), (2, "default_start_width", "d"), (4, "default_end_width", "d"),
-                                      (0x10, "m_count", "H"), (0x20, "n_count", "H"), (0x40, "m_smooth_density", "H"),
-                                      (0x80, "n_smooth_density", "H"), (0x100, "smooth_type", "H")):
-                value = optional(bit, layout_)
-                if value is not None:
-                    values[key] = value
+            values = options(((1, "flags", "B"), (2, "default_start_width", "d"), (4, "default_end_width", "d"),
+                              (0x10, "m_count", "H"), (0x20, "n_count", "H"), (0x40, "m_smooth_density", "H"),
+                              (0x80, "n_smooth_density", "H"), (0x100, "smooth_type", "H")))
             unknown = opts & ~0x1F7
-            if add:
-                polyline = layout.new_entity("POLYLINE", {**common, "elevation": (0, 0, z), **values})
-                return polyline
+            create = lambda: layout.new_entity("POLYLINE", {**common, "elevation": (0, 0, z), **values})  # noqa: E731
         elif kind == VERTEX:
-            if owner is None or owner[1] is None and not owner[2] or owner[1] is not None and owner[1].dxftype() != "POLYLINE":
-                raise Unreadable(f"the vertex at byte {at} follows no polyline")
             x, y = fields.point2()
-            values = {}
-            for bit, key, layout_ in ((1, "start_width", "d"), (2, "end_width", "d"), (4, "bulge", "d"),
-                                      (8, "flags", "B"), (0x10, "tangent", "d")):
-                value = optional(bit, layout_)
-                if value is not None:
-                    values[key] = math.degrees(value) if key == "tangent" else value
+            values = options(((1, "start_width", "d"), (2, "end_width", "d"), (4, "bulge", "d"), (8, "flags", "B"),
+                              (0x10, "tangent", "d")))
+            if "tangent" in values:
+                values["tangent"] = math.degrees(values["tangent"])
             unknown = opts & ~0x1F
-            if add:
-                owner[1].append_vertex((x, y, z), dxfattribs={**common, **values})
-            return None
+            create = lambda: owner.entity.append_vertex((x, y, z), dxfattribs={**common, **values})  # noqa: E731
         elif kind == DIMENSION:
-            index = fields.one("H")
-            defpoint = fields.point3()
-            middle = fields.point2()
-            values = {"defpoint": defpoint, "text_midpoint": (*middle, z)}
+            name = self._indexed(self.block_names, fields.one("H"), "block")
+            values = {"defpoint": fields.point3(), "text_midpoint": (*fields.point2(), z)}
             for bit, key, read_ in ((1, "insert", fields.point2), (2, "dimtype", lambda: fields.one("B")),
                                     (4, "text", fields.text), (8, "defpoint2", fields.point3),
                                     (0x10, "defpoint3", fields.point3), (0x20, "defpoint4", fields.point3),
-                                    (0x40, "defpoint5", fields.point3), (0x80, "leader_length", lambda: fields.one("d")),
+                                    (0x40, "defpoint5", fields.point3),
+                                    (0x80, "leader_length", lambda: fields.one("d")),
                                     (0x100, "angle", lambda: fields.one("d"))):
                 if opts & bit:
-                    value = read_()
-                    if key == "insert":
-                        value = (*value, z)
-                    if key == "angle":
-                        value = math.degrees(value)
-                    values[key] = value
+                    values[key] = read_()
+            if "insert" in values:
+                values["insert"] = (*values["insert"], z)
+            if "angle" in values:
+                values["angle"] = math.degrees(values["angle"])
             unknown = opts & ~0x1FF
-            name = self._indexed(self.block_names, index, "block")
-            if add:
-                return layout.new_entity("DIMENSION", {**common, "geometry": name, "dimstyle": "STANDARD", **values})
+            attributes = {**common, "geometry": name, "dimstyle": "STANDARD", **values}
+            create = lambda: layout.new_entity("DIMENSION", attributes)  # noqa: E731
         else:
             raise Unreadable(f"the record at byte {at} is of type {kind}, which this reader does not know")
         if unknown:
             raise Unreadable(f"the record at byte {at} has fields {unknown:#x} that this reader does not know")
-        return None
+        return create() if kept else None
 
     def _flag_of(self, at):
         return self.data[at + 1]
@@ -573,7 +558,8 @@ class _Drawing:
         one more field in front, so their bits are shifted by one place."""
         values = {}
         for bit, key, layout_ in ((1, "rotation", "d"), (2, "width", "d"), (4, "oblique", "d"), (8, "style", "B"),
-                                  (0x10, "text_generation_flag", "B"), (0x20, "halign", "B"), (0x40, "align_point", "2d"),
+                                  (0x10, "text_generation_flag", "B"), (0x20, "halign", "B"),
+                                  (0x40, "align_point", "2d"),
                                   (0x100, "valign", "B")):
             if not opts & (bit << shift):
                 continue
