@@ -41,8 +41,14 @@ _TABLES_AT = {  # table -> offset of its descriptor
     "VX": 0x69F,
 }
 _HEADER_END = 0x6A9
-_INSBASE, _EXTMIN, _EXTMAX, _LIMMIN, _LIMMAX = 0x60, 0x78, 0x90, 0xA8, 0xB8
-_LTSCALE, _TEXTSIZE, _CLAYER = 0x132, 0x13A, 0x14A
+# Header variables kept: name, offset, layout.
+_HEADER_VARIABLES = [
+    ("$INSBASE", 0x60, "3d"), ("$EXTMIN", 0x78, "3d"), ("$EXTMAX", 0x90, "3d"), ("$LIMMIN", 0xA8, "2d"),
+    ("$LIMMAX", 0xB8, "2d"), ("$ORTHOMODE", 0x128, "h"), ("$REGENMODE", 0x12A, "h"), ("$FILLMODE", 0x12C, "h"),
+    ("$QTEXTMODE", 0x12E, "h"), ("$LTSCALE", 0x132, "d"), ("$TEXTSIZE", 0x13A, "d"), ("$TRACEWID", 0x142, "d"),
+    ("$LUNITS", 0x164, "h"), ("$LUPREC", 0x166, "h"),
+]
+_CLAYER = 0x14A
 
 # Addresses of block entities carry this bit; that of the extra entity section the next.
 _IN_BLOCKS = 0x40000000
@@ -312,13 +318,9 @@ class _Drawing:
 
     def read_header(self):
         data, header = self.data, self.doc.header
-        header["$INSBASE"] = struct.unpack_from("<3d", data, _INSBASE)
-        header["$EXTMIN"] = struct.unpack_from("<3d", data, _EXTMIN)
-        header["$EXTMAX"] = struct.unpack_from("<3d", data, _EXTMAX)
-        header["$LIMMIN"] = struct.unpack_from("<2d", data, _LIMMIN)
-        header["$LIMMAX"] = struct.unpack_from("<2d", data, _LIMMAX)
-        (header["$LTSCALE"],) = struct.unpack_from("<d", data, _LTSCALE)
-        (header["$TEXTSIZE"],) = struct.unpack_from("<d", data, _TEXTSIZE)
+        for name, at, layout in _HEADER_VARIABLES:
+            value = struct.unpack_from("<" + layout, data, at)
+            header[name] = value if len(value) > 1 else value[0]
         (layer,) = struct.unpack_from("<H", data, _CLAYER)
         if layer < len(self.layers):
             header["$CLAYER"] = self.layers[layer]

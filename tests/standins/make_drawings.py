@@ -295,7 +295,9 @@ def release11_dwg(unknown_type=False):
         at += len(data)
     for offset, size in ((0x54, 153), (0x3EF, 109), (0x500, 253), (0x512, 37), (0x522, 324), (0x69F, 43)):
         struct.pack_into("<HHHI", head, offset, size, 0, 0, extras_start)
-    struct.pack_into("<dd", head, 0x132, 1.0, 2.5)  # line type scale, text size
+    struct.pack_into("<4h", head, 0x128, 0, 1, 1, 0)  # ortho, regeneration, fill and quick-text modes
+    struct.pack_into("<3d", head, 0x132, 1.0, 2.5, 0.05)  # line type scale, text size, trace width
+    struct.pack_into("<2h", head, 0x164, 2, 4)  # decimal units with four places
     head[0x6BD:0x6BF] = check_sum(bytes(head[:0x6BD]))[-2:]
     return bytes(head) + body + bytes(after) + blocks
 
