@@ -51,6 +51,8 @@ _HEADER_VARIABLES = [
 _CLAYER = 0x14A
 
 # Addresses of block entities carry this bit; that of the extra entity section the next.
+_ERASED = 0x80  # of the type byte of a record, of the flag byte of a table entry
+_ERASED_BLOCK = object()
 _IN_BLOCKS = 0x40000000
 _IN_EXTRAS = 0x80000000
 _ADDRESS = 0x3FFFFFFF
@@ -227,6 +229,7 @@ class _Drawing:
             raise Unreadable("the entity section begins inside the header")
         _check(data, 0, entities_start - 16, "the header")
         self.followers = None  # the insert or polyline whose attributes or vertices are read
+        self.discarding = False  # while the records of an erased block are read
         self.tables = {}
         for table, at in _TABLES_AT.items():
             size, count, _, address = struct.unpack_from("<HHHI", data, at)
@@ -242,6 +245,8 @@ class _Drawing:
                 raise Unreadable(f"the {table} table's entries are {size} bytes, not the {fields_size} of this release")
             _check(self.data, at, at + size, f"an entry of the {table} table")
             fields = _Bytes(self.data, at + 35, at + size - 2, f"an entry of the {table} table")
+            # An erased entry keeps its place, which records refer to, but is no longer part
+            # of the drawing.
             yield at, self.data[at], _name(self.data, at + 1), fields
 
     def read_tables(self):
@@ -254,7 +259,7 @@ class _Drawing:
             if count > 12:
                 raise Unreadable(f"the line type {name} has {count} dashes, more than a line type holds")
             self.ltypes.append(name)
-            if name.upper() in ("CONTINUOUS", "BYLAYER", "BYBLOCK") or name in doc.linetypes:
+            if flag & _ERASED or name.upper() in ("CONTINUOUS", "BYLAYER", "BYBLOCK") or name in doc.linetypes:
                 continue
             pattern = [length, *dashes[:count]] if count else []
             doc.linetypes.new(name, dxfattribs={"description": description, "pattern": pattern, "flags": flag & 0x3F})
@@ -268,6 +273,8 @@ class _Drawing:
             if not name and flag & 1:
                 name = f"SHAPEFILE_{len(self.styles)}"  # a shape file's entry has no name of its own
             self.styles.append(name)
+            if flag & _ERASED:
+                continue
             if name in doc.styles:
                 doc.styles.get(name).dxf.update({**attributes, "name": name})
             else:
@@ -276,6 +283,8 @@ class _Drawing:
         for _, flag, name, fields in self._entries("LAYER", 41):
             color, ltype = fields.take("hH")
             self.layers.append(name)
+            if flag & _ERASED:
+                continue
             attributes = {"color": color or 7, "linetype": self._ltype_name(ltype), "flags": flag & 0x37}
             if name in doc.layers:
                 doc.layers.get(name).dxf.update({**attributes, "name": name})
@@ -283,6 +292,7 @@ class _Drawing:
                 doc.layers.new(name, dxfattribs=attributes)
         self.block_names = []
         self.block_at = {}
+        self.erased_blocks = set()
         for _, flag, name, fields in self._entries("BLOCK", 45):
             (address,) = fields.take("I")
             if not address & _IN_BLOCKS:
@@ -291,7 +301,10 @@ class _Drawing:
                 # An unnamed block (of a dimension, a hatch) is named by its letter alone.
                 name = f"{name}{len(self.block_names)}"
             self.block_names.append(name)
-            self.block_at[self.blocks[0] + (address & _ADDRESS)] = name
+            if flag & _ERASED:
+                self.erased_blocks.add(self.blocks[0] + (address & _ADDRESS))
+            else:
+                self.block_at[self.blocks[0] + (address & _ADDRESS)] = name
         # Of the other tables, the names of applications and dimension styles are kept.
         for table, entries in (("APPID", doc.appids), ("DIMSTYLE", doc.dimstyles)):
             for at, size in self.tables[table]:
@@ -339,7 +352,7 @@ class _Drawing:
                 raise Unreadable(f"a record of the {section} section at byte {at} runs past its section")
             _check(self.data, at, at + length, f"the record at byte {at}")
             fields = _Bytes(self.data, at + 8, at + length - 2, f"the record at byte {at}")
-            erased, kind = bool(kind & 0x80), kind & 0x7F
+            erased, kind = bool(kind & _ERASED), kind & ~_ERASED
             if flag & ~_KNOWN_FLAGS:
                 raise Unreadable(f"the record at byte {at} has flags {flag:#x} that this reader does not know")
             common = {}
@@ -379,6 +392,10 @@ class _Drawing:
                     raise Unreadable(f"the block at byte {at} has fields that this reader does not know")
                 name = fields.text() if opts & 0x4 else ""
                 fields.finish()
+                self.discarding = erased or at in self.erased_blocks
+                if self.discarding:
+                    current = _ERASED_BLOCK  # read through to its end, and left out
+                    continue
                 name = self.block_at.get(at, name)
                 if name in blocks:
                     raise Unreadable(f"the block {name} is defined twice")
@@ -389,11 +406,11 @@ class _Drawing:
             if kind == ENDBLK:
                 fields.finish()
                 self.close_followers()
-                current = None
+                current, self.discarding = None, False
                 continue
             self.entity(current, at, kind, erased, common, fields, flag, opts, elevation)
         if current is not None:
-            raise Unreadable(f"the block {current.name} has no end")
+            raise Unreadable("the last block of the block section has no end")
         for record in self.records(*self.entities, "entity"):
             self.entity(self.doc.modelspace(), *record)
         self.close_followers()
@@ -424,7 +441,7 @@ class _Drawing:
         wanted = {ATTRIB: INSERT, VERTEX: POLYLINE}.get(kind)
         if wanted is not None and (owner is None or owner.kind != wanted):
             raise Unreadable(f"the record at byte {at} follows no {'insert' if wanted == INSERT else 'polyline'}")
-        kept = not erased and (owner is None or not owner.erased)
+        kept = not erased and not self.discarding and (owner is None or not owner.erased)
         made = self._make(layout, owner, at, kind, common, fields, opts, elevation, kept)
         fields.finish()
         if flag & _F_FOLLOWERS and kind in (INSERT, POLYLINE):

@@ -535,7 +535,16 @@ TEST_F(DrawingFaultsTest, ADwgOfRelease11IsReadWholeInEveryKindOrRefusedWhole)
     for (const auto& [release, type] : QList<QPair<QString, QString>>{
              {"ACAD2018", "dxf"}, {"ACAD13", "dxf"}, {"ACAD2018", "dwg"}, {"ACAD14", "dwg"}}) {
         SCOPED_TRACE((release + " " + type).toStdString());
-        const QList<DxfEntity> entities = dxfEntities(convert("release11.dwg", release, type));
+        const QByteArray dxf = convert("release11.dwg", release, type);
+        const QList<DxfEntity> entities = dxfEntities(dxf);
+        // Of the block TAG, the erased definition with a circle of radius 9 stays erased.
+        QList<double> radii;
+        for (const DxfEntity& entry : dxfEntities(dxf, "BLOCKS")) {
+            if (entry.type == "CIRCLE") {
+                radii.append(entry.value(40).toDouble());
+            }
+        }
+        EXPECT_EQ(radii, QList<double>{1.0});
         QMap<QString, QList<DxfEntity>> byType;
         for (const DxfEntity& entity : entities) {
             byType[entity.type].append(entity);

@@ -22,7 +22,8 @@ hatch.dxf              a hatch whose pattern has lines at 0 and 90 degrees
 many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
 release11.dwg          DWG of release 11: a line and a text on layer WALLS, a circle, an insert of
                        block TAG at (100, 50) whose attribute NUMBER holds 17 at (103, 52),
-                       an erased line, and a polyline at elevation 2
+                       an erased line, a polyline at elevation 2, and an erased earlier
+                       definition of TAG, a circle of radius 9
 release11_unknown.dwg  the same with a record of a type no release knows
 release11_damaged.dwg  the same with one bit of the circle's radius turned
 """
@@ -242,6 +243,7 @@ def release11_dwg(unknown_type=False):
     def points(*values):
         return struct.pack(f"<{len(values)}d", *values)
 
+    erased_block = record(12, points(0, 0) + text("TAG"), opts=4) + record(3, points(0, 0, 9)) + record(13, b"")
     blocks = (record(12, points(0, 0) + text("TAG"), opts=4)
               + record(3, points(0, 0, 1))  # CIRCLE: centre, radius
               + record(15, points(1.5, 1, 0.5) + text("") + text("Number?") + text("NUMBER") + b"\0")
@@ -254,7 +256,7 @@ def release11_dwg(unknown_type=False):
     ]
     # Records that others follow, each closed by an end marker (None) naming its address.
     tail = []
-    insert = record(14, struct.pack("<H", 0) + points(100, 50, 2, 2, 0.5235987755982988), flag=0x80, opts=7)
+    insert = record(14, struct.pack("<H", 1) + points(100, 50, 2, 2, 0.5235987755982988), flag=0x80, opts=7)
     attribute = record(16, points(103, 52, 1) + text("17") + text("NUMBER") + b"\0")
     tail += [insert, attribute, None]
     polyline = record(19, points(2) + b"\x01", flag=0x84, opts=1)
@@ -278,9 +280,11 @@ def release11_dwg(unknown_type=False):
     ltypes = entry(0, "CONTINUOUS", b"Solid line".ljust(48, b"\0") + b"A\0" + points(0, *[0] * 12))
     layers = entry(0, "0", struct.pack("<hH", 7, 0)) + entry(0, "WALLS", struct.pack("<hH", 3, 0))
     styles = entry(0, "STANDARD", points(0, 1, 0) + b"\0" + points(0.2) + b"txt".ljust(64, b"\0") + bytes(64))
-    blocks_start = tables_start + len(ltypes) + len(layers) + len(styles) + 45
-    block_table = entry(0x42, "TAG", struct.pack("<I", 0x40000000) + b"\xff" * 4)
-    tables = [("BLOCK", 0x2C, block_table, 45, 1), ("LAYER", 0x36, layers, 41, 2),
+    blocks_start = tables_start + len(ltypes) + len(layers) + len(styles) + 2 * 45
+    block_table = (entry(0x80 | 0x40, "TAG", struct.pack("<I", 0x40000000) + b"\xff" * 4)
+                   + entry(0x42, "TAG", struct.pack("<I", 0x40000000 | len(erased_block)) + b"\xff" * 4))
+    blocks = erased_block + blocks
+    tables = [("BLOCK", 0x2C, block_table, 45, 2), ("LAYER", 0x36, layers, 41, 2),
               ("STYLE", 0x40, styles, 198, 1), ("LTYPE", 0x4A, ltypes, 191, 1)]
     head = bytearray(header_size)
     head[0:6] = b"AC1009"
