@@ -305,6 +305,7 @@ class _Drawing:
                 self.erased_blocks.add(self.blocks[0] + (address & _ADDRESS))
             else:
                 self.block_at[self.blocks[0] + (address & _ADDRESS)] = name
+        self.read_active_viewport()
         # Of the other tables, the names of applications and dimension styles are kept.
         for table, entries in (("APPID", doc.appids), ("DIMSTYLE", doc.dimstyles)):
             for at, size in self.tables[table]:
@@ -312,6 +313,31 @@ class _Drawing:
                 name = _name(self.data, at + 1)
                 if name and name not in entries:
                     entries.new(name)
+
+    def read_active_viewport(self):
+        """The view that the drawing opens with: the first live entry *ACTIVE."""
+        for _, flag, name, fields in self._entries("VPORT", 253):
+            if flag & _ERASED or name.upper() != "*ACTIVE":
+                continue
+            lower_left, upper_right = fields.point2(), fields.point2()
+            target, direction = fields.point3(), fields.point3()
+            twist, height = fields.take("2d")
+            center = fields.point2()
+            aspect, lens, front, back = fields.take("4d")
+            modes = fields.take("8h")
+            snap_rotation = fields.one("d")
+            snap_base, snap_spacing, grid_spacing = fields.point2(), fields.point2(), fields.point2()
+            attributes = {
+                "lower_left": lower_left, "upper_right": upper_right, "target": target,
+                "direction": direction, "view_twist": math.degrees(twist), "height": height, "center": center,
+                "aspect_ratio": aspect, "focal_length": lens, "front_clipping": front, "back_clipping": back,
+                "snap_rotation": math.degrees(snap_rotation), "snap_base": snap_base, "snap_spacing": snap_spacing,
+                "grid_spacing": grid_spacing,
+                **dict(zip(("view_mode", "circle_sides", "fast_zoom", "ucs_icon", "snap_on", "grid_on", "snap_style",
+                            "snap_isopair"), modes)),
+            }
+            self.doc.viewports.get_config("*Active")[0].dxf.update(attributes)
+            return
 
     def _ltype_name(self, index):
         if index == _BYLAYER_LTYPE:
