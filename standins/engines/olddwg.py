@@ -89,8 +89,10 @@ class Unreadable(Exception):
 
 def is_old_dwg(head):
     """Whether the first bytes of a file are those of a DWG of release 12 or earlier."""
-    return head[:6] in (RELEASE, b"AC1006", b"AC1004", b"AC1003", b"AC1002", b"AC1001") or (
-        head[:2] == b"AC" and head[3:4] == b"." and head[2:3].isdigit())
+    if head[:2] != b"AC":
+        return False
+    code = head[2:6]
+    return (code.isdigit() and b"1001" <= code <= b"1009") or (code[:1].isdigit() and code[1:2] == b".")
 
 
 class _Bytes:
