@@ -50,11 +50,11 @@ _HEADER_VARIABLES = [
 ]
 _CLAYER = 0x14A
 
-# Addresses of block entities carry this bit; that of the extra entity section the next.
 _ERASED = 0x80  # of the type byte of a record, of the flag byte of a table entry
 _ERASED_BLOCK = object()
+# Addresses of block entities carry the bit 30, and the section sizes in the header carry a
+# bit of their own above the size.
 _IN_BLOCKS = 0x40000000
-_IN_EXTRAS = 0x80000000
 _ADDRESS = 0x3FFFFFFF
 
 _BYLAYER_LTYPE = 0x7FFF
