@@ -430,7 +430,17 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         EXPECT_EQ(after("LEADER_LINE{", 10), 10.0);
         EXPECT_EQ(after("LEADER_LINE{", 20), 10.0);
     };
+    const auto trueColourKept = [](const QByteArray& dxf) {
+        // DWG 2004 and later got red and blue swapped in every true colour.
+        const QList<DxfEntity> entities = dxfEntities(dxf);
+        const auto line = std::find_if(entities.begin(), entities.end(),
+                                       [](const DxfEntity& entity) { return entity.type == "LINE"; });
+        ASSERT_NE(line, entities.end());
+        EXPECT_EQ(line->value(420).toInt(), 0x3366CC);
+    };
     const QList<Case> cases{
+        {"truecolor.dxf", "ACAD2018", "dwg", trueColourKept},
+        {"truecolor.dxf", "ACAD2007", "dwg", trueColourKept},
         {"hatch.dxf", "ACAD2018", "dxf", patternLinesInDegrees},
         {"hatch.dxf", "ACAD2018", "dwg", patternLinesInDegrees},
         {"hatch.dxf", "ACAD2000", "dxf", patternLinesInDegrees},
