@@ -433,8 +433,9 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
     const auto trueColourKept = [](const QByteArray& dxf) {
         // DWG 2004 and later got red and blue swapped in every true colour.
         const QList<DxfEntity> entities = dxfEntities(dxf);
-        const auto line = std::find_if(entities.begin(), entities.end(),
-                                       [](const DxfEntity& entity) { return entity.type == "LINE"; });
+        const auto line =
+            std::find_if(entities.begin(), entities.end(),
+                         [](const DxfEntity& entity) { return entity.type == "LINE"; });
         ASSERT_NE(line, entities.end());
         EXPECT_EQ(line->value(420).toInt(), 0x3366CC);
     };
@@ -543,9 +544,11 @@ TEST_F(ConvertersTest, ASectionPlaneIsKeptInDwgOrNamedWhereItIsLeftOut)
         SCOPED_TRACE((c.release + " " + c.type).toStdString());
         const QString target = path("result." + c.type);
         QFile::remove(target);
-        const Outcome converted = run(toolPath("verwright.exe"), {source, target, c.release, c.type});
+        const Outcome converted =
+            run(toolPath("verwright.exe"), {source, target, c.release, c.type});
         ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
-        EXPECT_TRUE(ascii(converted.standardError).contains(c.note)) << converted.standardError.data();
+        EXPECT_TRUE(ascii(converted.standardError).contains(c.note))
+            << converted.standardError.data();
         if (c.type == "dxf") {
             for (const DxfEntity& entity : dxfEntities(readFile(target))) {
                 EXPECT_NE(entity.type, "SECTION");
