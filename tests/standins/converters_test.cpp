@@ -430,18 +430,28 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         EXPECT_EQ(after("LEADER_LINE{", 10), 10.0);
         EXPECT_EQ(after("LEADER_LINE{", 20), 10.0);
     };
-    const auto trueColourKept = [](const QByteArray& dxf) {
+    const auto lineColours = [](const QByteArray& dxf, int code) {
+        QStringList colours;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            if (entity.type == "LINE") {
+                colours << entity.value(code).trimmed();
+            }
+        }
+        return colours.join(' ').toStdString();
+    };
+    const auto trueColourKept = [&](const QByteArray& dxf) {
         // DWG 2004 and later got red and blue swapped in every true colour.
-        const QList<DxfEntity> entities = dxfEntities(dxf);
-        const auto line =
-            std::find_if(entities.begin(), entities.end(),
-                         [](const DxfEntity& entity) { return entity.type == "LINE"; });
-        ASSERT_NE(line, entities.end());
-        EXPECT_EQ(line->value(420).toInt(), 0x3366CC);
+        EXPECT_EQ(lineColours(dxf, 420), std::to_string(0x3366CC) + " " + std::to_string(0xFF));
+    };
+    const auto nearestIndex = [&](const QByteArray& dxf) {
+        // Where only the palette can be held, a true colour became red or yellow whatever
+        // it was; it is now the palette's nearest colour.
+        EXPECT_EQ(lineColours(dxf, 62), "145 5");
     };
     const QList<Case> cases{
         {"truecolor.dxf", "ACAD2018", "dwg", trueColourKept},
         {"truecolor.dxf", "ACAD2007", "dwg", trueColourKept},
+        {"truecolor.dxf", "ACAD2000", "dwg", nearestIndex},
         {"hatch.dxf", "ACAD2018", "dxf", patternLinesInDegrees},
         {"hatch.dxf", "ACAD2018", "dwg", patternLinesInDegrees},
         {"hatch.dxf", "ACAD2000", "dxf", patternLinesInDegrees},

@@ -20,7 +20,7 @@ geodata.dxf            a line and the geographic location of the drawing
 names.dxf              layers named in Chinese, by an external reference (PLAN|WALLS) and in 40 characters
 hatch.dxf              a hatch whose pattern has lines at 0 and 90 degrees
 many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
-truecolor.dxf          a line in the true colour #3366CC
+truecolor.dxf          lines in the true colours #3366CC and #0000FF, the palette's blue
 """
 
 import sys
@@ -209,4 +209,5 @@ doc.saveas(folder / "geodata.dxf")
 
 doc = ezdxf.new("R2018")
 doc.modelspace().add_line((0, 0), (10, 0)).rgb = (0x33, 0x66, 0xCC)
+doc.modelspace().add_line((0, 5), (10, 5)).rgb = (0x00, 0x00, 0xFF)
 doc.saveas(folder / "truecolor.dxf")
