@@ -431,7 +431,28 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         EXPECT_EQ(after("LEADER_LINE{", 10), 10.0);
         EXPECT_EQ(after("LEADER_LINE{", 20), 10.0);
     };
+    const auto lineColours = [](const QByteArray& dxf, int code) {
+        QStringList colours;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            if (entity.type == "LINE") {
+                colours << entity.value(code).trimmed();
+            }
+        }
+        return colours.join(' ').toStdString();
+    };
+    const auto trueColourKept = [&](const QByteArray& dxf) {
+        // DWG 2004 and later got red and blue swapped in every true colour.
+        EXPECT_EQ(lineColours(dxf, 420), std::to_string(0x3366CC) + " " + std::to_string(0xFF));
+    };
+    const auto nearestIndex = [&](const QByteArray& dxf) {
+        // Where only the palette can be held, a true colour became red or yellow whatever
+        // it was; it is now the palette's nearest colour.
+        EXPECT_EQ(lineColours(dxf, 62), "145 5");
+    };
     const QList<Case> cases{
+        {"truecolor.dxf", "ACAD2018", "dwg", trueColourKept},
+        {"truecolor.dxf", "ACAD2007", "dwg", trueColourKept},
+        {"truecolor.dxf", "ACAD2000", "dwg", nearestIndex},
         {"hatch.dxf", "ACAD2018", "dxf", patternLinesInDegrees},
         {"hatch.dxf", "ACAD2018", "dwg", patternLinesInDegrees},
         {"hatch.dxf", "ACAD2000", "dxf", patternLinesInDegrees},
@@ -506,6 +527,48 @@ TEST_F(DrawingFaultsTest, ADimensionKeepsWhatItIsAssociatedWith)
                 << step.toStdString();
             source = target;
         }
+    }
+}
+
+TEST_F(ConvertersTest, ASectionPlaneIsKeptInDwgOrNamedWhereItIsLeftOut)
+{
+    // The engine did not know section planes, so every conversion dropped them. DWG before
+    // 2004 has no agreed form for them, and DXF readers take their entity name for the start
+    // of a section of the file: there they are left out, saying so.
+    const QString planes = QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/section_planes.mjs";
+    const QString tools = stageDir() + "/tools";
+    const QString source = path("section.dwg");
+    const Outcome made = run("node", {planes, "make", tools, source});
+    ASSERT_EQ(made.exitCode, 0) << made.standardError.data();
+    const QString plane = "Cut A | 1 5 | 5 15 | 3366cc | 2,1,0 12,8,0 18,2,0";
+    struct Case
+    {
+        QString release, type, kept, note;
+    };
+    const QList<Case> cases{
+        {"ACAD2018", "dwg", plane, ""},
+        {"ACAD2007", "dwg", plane, ""},
+        {"ACAD2000", "dwg", "", "DWG AC1015 has no form for 1 SECTION; they were left out"},
+        {"ACAD2018", "dxf", "", "sections of the file: 1 SECTION; they were left out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.release + " " + c.type).toStdString());
+        const QString target = path("result." + c.type);
+        QFile::remove(target);
+        const Outcome converted =
+            run(toolPath("verwright.exe"), {source, target, c.release, c.type});
+        ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        EXPECT_TRUE(ascii(converted.standardError).contains(c.note))
+            << converted.standardError.data();
+        if (c.type == "dxf") {
+            for (const DxfEntity& entity : dxfEntities(readFile(target))) {
+                EXPECT_NE(entity.type, "SECTION");
+            }
+            continue;
+        }
+        const Outcome listed = run("node", {planes, "list", tools, target});
+        ASSERT_EQ(listed.exitCode, 0) << listed.standardError.data();
+        EXPECT_EQ(ascii(listed.standardOutput).trimmed().toStdString(), c.kept.toStdString());
     }
 }
 

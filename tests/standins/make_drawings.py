@@ -26,6 +26,7 @@ release11.dwg          DWG of release 11: a line and a text on layer WALLS, a ci
                        definition of TAG, a circle of radius 9
 release11_unknown.dwg  the same with a record of a type no release knows
 release11_damaged.dwg  the same with one bit of the circle's radius turned
+truecolor.dxf          lines in the true colours #3366CC and #0000FF, the palette's blue
 """
 
 import struct
@@ -311,3 +312,8 @@ def release11_dwg(unknown_type=False):
 damaged = bytearray(release11_dwg())
 damaged[damaged.index(struct.pack("<d", 4.0))] ^= 0x10  # the circle's radius, one bit off
 (folder / "release11_damaged.dwg").write_bytes(bytes(damaged))
+
+doc = ezdxf.new("R2018")
+doc.modelspace().add_line((0, 0), (10, 0)).rgb = (0x33, 0x66, 0xCC)
+doc.modelspace().add_line((0, 5), (10, 5)).rgb = (0x00, 0x00, 0xFF)
+doc.saveas(folder / "truecolor.dxf")
