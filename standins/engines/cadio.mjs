@@ -72,7 +72,7 @@ function asUnicodeDxf(bytes) {
 // What the engine could not read of the last DWG it read, by type: objects whose data it
 // failed to decode, and entities of types it does not know.
 const unreadObjects = new Map();
-const dxfNames = new Map([['SOLID3D', '3DSOLID']]);
+const dxfNames = new Map([['SOLID3D', '3DSOLID'], ['SECTIONOBJECT', 'SECTION']]);
 
 // Leaves out the entities that the engine read without knowing their type and tells the
 // caller, with the objects it could not read at all, what the result lacks.
@@ -298,7 +298,8 @@ function leaveOut(doc, cannotHold, what) {
     for (const entity of [...block.entities]) {
       if (cannotHold(entity)) {
         block.entities.remove(entity);
-        left.set(entity.objectName, (left.get(entity.objectName) ?? 0) + 1);
+        const name = dxfNames.get(entity.objectName) ?? entity.objectName;
+        left.set(name, (left.get(name) ?? 0) + 1);
       }
     }
   }
@@ -414,6 +415,14 @@ function writeDrawing(doc, path, release, type) {
   }
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1018) numberAttributesInOrder(doc);
   if (type === 'dwg') fitGeographicData(doc, release, kind);
+  // Section planes come with DWG 2007; before 2004 the colour of their indicator has no
+  // agreed form. In DXF their entity name reads as the start of a section of the file.
+  const isSection = (entity) => entity.objectName === 'SECTIONOBJECT';
+  if (type === 'dxf') {
+    leaveOut(doc, isSection, `${kind} readers mistake section planes for sections of the file:`);
+  } else if (ACadVersion[release] < ACadVersion.AC1018) {
+    leaveOut(doc, isSection, `${kind} has no form for`);
+  }
   if (ACadVersion[release] < ACadVersion.AC1015) shortenLongNames(doc);
   if (type === 'dxf' || ACadVersion[release] < ACadVersion.AC1032) flattenMultilineAttributes(doc);
   if (ACadVersion[release] < ACadVersion.AC1027) {

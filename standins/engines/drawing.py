@@ -12,6 +12,7 @@ from collections import Counter
 from pathlib import Path
 
 import converter
+import olddwg
 import polylinepaths
 
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
@@ -59,12 +60,16 @@ BLACK = "#000000"
 
 
 def open_drawing(path, scratch):
-    """Reads a DWG or DXF file. A DWG is first turned into a DXF in the scratch folder."""
+    """Reads a DWG or DXF file. A DWG of release 13 or later is first turned into a DXF in
+    the scratch folder; one of release 11 or 12 is read directly."""
     source = converter.check_source(path, {".dwg", ".dxf"})
     with open(source, "rb") as data:
         signature = data.read(6)
     unread = []  # what the DWG engine could not read and left out
-    if signature[:2] == b"AC" and signature[2:6].isdigit():
+    recovered = False
+    if olddwg.is_old_dwg(signature):
+        doc = olddwg.read(source)
+    elif signature[:2] == b"AC" and signature[2:6].isdigit():
         readable = Path(scratch) / "drawing.dxf"
         notes_before = len(converter.notes())
 

@@ -13,6 +13,7 @@ import tempfile
 from pathlib import Path
 
 import converter
+import olddwg
 import releases
 
 FAILED = 3
@@ -203,6 +204,10 @@ def main():
     if code is None:
         converter.fail(reason)
     with converter.Scratch() as scratch:
+        with open(source, "rb") as data:
+            if olddwg.is_old_dwg(data.read(6)):
+                # The DWG engine reads DWG from release 13 on; older drawings go on as DXF.
+                source = olddwg.as_dxf(source, scratch)
         written = scratch / f"result.{target_type}"
         converted = False
         if target_type == "dxf" and code >= "AC1015" and not is_dwg(source):

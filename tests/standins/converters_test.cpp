@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace standins_test;
 
@@ -430,7 +431,28 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         EXPECT_EQ(after("LEADER_LINE{", 10), 10.0);
         EXPECT_EQ(after("LEADER_LINE{", 20), 10.0);
     };
+    const auto lineColours = [](const QByteArray& dxf, int code) {
+        QStringList colours;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            if (entity.type == "LINE") {
+                colours << entity.value(code).trimmed();
+            }
+        }
+        return colours.join(' ').toStdString();
+    };
+    const auto trueColourKept = [&](const QByteArray& dxf) {
+        // DWG 2004 and later got red and blue swapped in every true colour.
+        EXPECT_EQ(lineColours(dxf, 420), std::to_string(0x3366CC) + " " + std::to_string(0xFF));
+    };
+    const auto nearestIndex = [&](const QByteArray& dxf) {
+        // Where only the palette can be held, a true colour became red or yellow whatever
+        // it was; it is now the palette's nearest colour.
+        EXPECT_EQ(lineColours(dxf, 62), "145 5");
+    };
     const QList<Case> cases{
+        {"truecolor.dxf", "ACAD2018", "dwg", trueColourKept},
+        {"truecolor.dxf", "ACAD2007", "dwg", trueColourKept},
+        {"truecolor.dxf", "ACAD2000", "dwg", nearestIndex},
         {"hatch.dxf", "ACAD2018", "dxf", patternLinesInDegrees},
         {"hatch.dxf", "ACAD2018", "dwg", patternLinesInDegrees},
         {"hatch.dxf", "ACAD2000", "dxf", patternLinesInDegrees},
@@ -534,6 +556,48 @@ TEST_F(DrawingFaultsTest, TheSolidsOfDwg2013AndLaterAreReadWithTheirShapes)
               "37d ACIS BinaryFile and the rest of a shape");
 }
 
+TEST_F(ConvertersTest, ASectionPlaneIsKeptInDwgOrNamedWhereItIsLeftOut)
+{
+    // The engine did not know section planes, so every conversion dropped them. DWG before
+    // 2004 has no agreed form for them, and DXF readers take their entity name for the start
+    // of a section of the file: there they are left out, saying so.
+    const QString planes = QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/section_planes.mjs";
+    const QString tools = stageDir() + "/tools";
+    const QString source = path("section.dwg");
+    const Outcome made = run("node", {planes, "make", tools, source});
+    ASSERT_EQ(made.exitCode, 0) << made.standardError.data();
+    const QString plane = "Cut A | 1 5 | 5 15 | 3366cc | 2,1,0 12,8,0 18,2,0";
+    struct Case
+    {
+        QString release, type, kept, note;
+    };
+    const QList<Case> cases{
+        {"ACAD2018", "dwg", plane, ""},
+        {"ACAD2007", "dwg", plane, ""},
+        {"ACAD2000", "dwg", "", "DWG AC1015 has no form for 1 SECTION; they were left out"},
+        {"ACAD2018", "dxf", "", "sections of the file: 1 SECTION; they were left out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.release + " " + c.type).toStdString());
+        const QString target = path("result." + c.type);
+        QFile::remove(target);
+        const Outcome converted =
+            run(toolPath("verwright.exe"), {source, target, c.release, c.type});
+        ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        EXPECT_TRUE(ascii(converted.standardError).contains(c.note))
+            << converted.standardError.data();
+        if (c.type == "dxf") {
+            for (const DxfEntity& entity : dxfEntities(readFile(target))) {
+                EXPECT_NE(entity.type, "SECTION");
+            }
+            continue;
+        }
+        const Outcome listed = run("node", {planes, "list", tools, target});
+        ASSERT_EQ(listed.exitCode, 0) << listed.standardError.data();
+        EXPECT_EQ(ascii(listed.standardOutput).trimmed().toStdString(), c.kept.toStdString());
+    }
+}
+
 TEST_F(DrawingFaultsTest, AGeographicLocationStaysWhereTheReleaseHoldsIt)
 {
     // DWG before 2010 got the location in the form of 2010, which its readers take apart;
@@ -552,6 +616,89 @@ TEST_F(DrawingFaultsTest, AGeographicLocationStaysWhereTheReleaseHoldsIt)
         }
     }
     EXPECT_EQ(kept.join(' ').toStdString(), "1718030,5921660");
+}
+
+TEST_F(DrawingFaultsTest, ADwgOfRelease11IsReadWholeInEveryKindOrRefusedWhole)
+{
+    // No engine here reads DWG before release 13: such drawings were refused in every kind.
+    for (const auto& [release, type] : QList<QPair<QString, QString>>{
+             {"ACAD2018", "dxf"}, {"ACAD13", "dxf"}, {"ACAD2018", "dwg"}, {"ACAD14", "dwg"}}) {
+        SCOPED_TRACE((release + " " + type).toStdString());
+        const QByteArray dxf = convert("release11.dwg", release, type);
+        const QList<DxfEntity> entities = dxfEntities(dxf);
+        // Of the block TAG, the erased definition with a circle of radius 9 stays erased.
+        QList<double> radii;
+        for (const DxfEntity& entry : dxfEntities(dxf, "BLOCKS")) {
+            if (entry.type == "CIRCLE") {
+                radii.append(entry.value(40).toDouble());
+            }
+        }
+        EXPECT_EQ(radii, QList<double>{1.0});
+        QMap<QString, QList<DxfEntity>> byType;
+        for (const DxfEntity& entity : entities) {
+            byType[entity.type].append(entity);
+        }
+        ASSERT_EQ(byType["LINE"].size(), 1) << "the erased line stays erased";
+        const DxfEntity& line = byType["LINE"].first();
+        EXPECT_EQ(line.value(8), "WALLS");
+        EXPECT_EQ(line.value(62), "1") << "its own colour";
+        EXPECT_NEAR(line.value(11).toDouble(), 10.0, 1e-9);
+        EXPECT_NEAR(line.value(21).toDouble(), 5.0, 1e-9);
+        ASSERT_EQ(byType["CIRCLE"].size(), 1);
+        EXPECT_NEAR(byType["CIRCLE"].first().value(10).toDouble(), 20.0, 1e-9);
+        EXPECT_NEAR(byType["CIRCLE"].first().value(20).toDouble(), 30.0, 1e-9);
+        EXPECT_NEAR(byType["CIRCLE"].first().value(40).toDouble(), 4.0, 1e-9);
+        ASSERT_EQ(byType["TEXT"].size(), 1);
+        EXPECT_EQ(byType["TEXT"].first().value(1), "FOO");
+        EXPECT_EQ(byType["TEXT"].first().value(8), "WALLS");
+        EXPECT_NEAR(byType["TEXT"].first().value(40).toDouble(), 2.5, 1e-9);
+        ASSERT_EQ(byType["INSERT"].size(), 1);
+        EXPECT_EQ(byType["INSERT"].first().value(2), "TAG");
+        EXPECT_NEAR(byType["INSERT"].first().value(50).toDouble(), 30.0, 1e-6);
+        ASSERT_EQ(byType["ATTRIB"].size(), 1);
+        const DxfEntity& attribute = byType["ATTRIB"].first();
+        EXPECT_EQ(attribute.value(1), "17");
+        EXPECT_EQ(attribute.value(2), "NUMBER");
+        EXPECT_NEAR(attribute.value(10).toDouble(), 103.0, 1e-6);
+        EXPECT_NEAR(attribute.value(20).toDouble(), 52.0, 1e-6);
+        const int polylines = byType["POLYLINE"].size() + byType["LWPOLYLINE"].size();
+        EXPECT_EQ(polylines, 1) << "the polyline with its three vertices";
+    }
+    // The drawing kinds draw it, its text as text.
+    const Outcome pdf = run(toolPath("sheetpress.exe"), {path("release11.dwg"), path("r11.pdf")});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.standardError.data();
+    const QList<Word> words = pageWords(path("r11.pdf"));
+    EXPECT_TRUE(
+        std::any_of(words.begin(), words.end(), [](const Word& w) { return w.text == "FOO"; }));
+    EXPECT_TRUE(
+        std::any_of(words.begin(), words.end(), [](const Word& w) { return w.text == "17"; }));
+    const Outcome dwf = run(toolPath("plotweaver.exe"), {path("release11.dwg"), path("r11.dwf")});
+    ASSERT_EQ(dwf.exitCode, 0) << dwf.standardError.data();
+    EXPECT_TRUE(ascii(readFile(path("r11.dwf"))).contains("\nP "));
+
+    // A record of a type that no release knows, or one whose check sum is wrong: the
+    // drawing is refused, never drawn without the record or with its damage.
+    for (const auto& [source, why] : QList<QPair<QString, QString>>{
+             {"release11_unknown.dwg", "is of type 99"},
+             {"release11_damaged.dwg", "its check sum does not match"}}) {
+        for (const auto& [program, target, failure] :
+             QList<std::tuple<QString, QString, int>>{{"verwright.exe", "out.dxf", kVersionFailed},
+                                                      {"sheetpress.exe", "out.pdf", kFailed}}) {
+            SCOPED_TRACE((source + " " + program).toStdString());
+            QStringList arguments{path(source), path(target)};
+            if (program == "verwright.exe") {
+                arguments << "ACAD2018"
+                          << "dxf";
+            }
+            const Outcome refused = run(toolPath(program), arguments);
+            EXPECT_EQ(refused.exitCode, failure);
+            const QStringList lines = ascii(refused.standardError).split('\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(lines.size(), 1) << refused.standardError.data();
+            EXPECT_TRUE(lines[0].contains("is not a readable drawing")) << lines[0].toStdString();
+            EXPECT_TRUE(lines[0].contains(why)) << lines[0].toStdString();
+            EXPECT_FALSE(QFile::exists(path(target)));
+        }
+    }
 }
 
 TEST_F(DrawingFaultsTest, ADwgCutShortFailsWithinSeconds)
@@ -1341,7 +1488,8 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
     const QByteArray text = readFile(samplePath("sample.dxf"));
     writeFile(path("cut.dxf"), text.left(text.size() * 9 / 10));
     writeFile(path("noise.dwg"), noise);
-    writeFile(path("r11.dwg"), "AC1009" + noise.left(5000)); // a release no engine here reads
+    writeFile(path("r11.dwg"), "AC1009" + noise.left(5000)); // release 11 in its header only
+    writeFile(path("r10.dwg"), "AC1006" + noise.left(5000)); // a release nothing here reads
     writeFile(path("empty.pdf"), {});
     writeFile(path("noise.pdf"), noise);
     // A valid PDF whose page is blank: the tracer's engine writes an empty drawing for it.
@@ -1377,7 +1525,7 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
              return QStringList{s, t, "ACAD2004", "dwg"};
          },
          {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
-          "nul.dxf"}},
+          "r10.dwg", "nul.dxf"}},
         {"sheetpress.exe",
          "out.pdf",
          kFailed,
@@ -1385,7 +1533,7 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
              return QStringList{s, t};
          },
          {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
-          "nul.dxf"}},
+          "r10.dwg", "nul.dxf"}},
         {"plotweaver.exe",
          "out.dwf",
          kFailed,
@@ -1393,7 +1541,7 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
              return QStringList{s, t, "A4"};
          },
          {"missing.dwg", "empty.dwg", "cut.dwg", "cut90.dwg", "cut.dxf", "noise.dwg", "r11.dwg",
-          "nul.dxf"}},
+          "r10.dwg", "nul.dxf"}},
         {"tracewright.exe",
          "out.dxf",
          kFailed,
@@ -1433,7 +1581,11 @@ TEST_F(ConvertersTest, BadInputFailsWithOneLineAndLeavesNothingBehind)
             const QStringList lines = ascii(failed.standardError).split('\n', Qt::SkipEmptyParts);
             EXPECT_EQ(lines.size(), 1) << failed.standardError.data();
             if (source == "r11.dwg") {
-                EXPECT_TRUE(ascii(failed.standardError).contains("release 12 or earlier"))
+                EXPECT_TRUE(ascii(failed.standardError).contains("is not a readable drawing"))
+                    << failed.standardError.data();
+            }
+            if (source == "r10.dwg") {
+                EXPECT_TRUE(ascii(failed.standardError).contains("release 10 or earlier"))
                     << failed.standardError.data();
             }
             EXPECT_EQ(readFile(input), before) << "the source is untouched";

@@ -20,8 +20,16 @@ geodata.dxf            a line and the geographic location of the drawing
 names.dxf              layers named in Chinese, by an external reference (PLAN|WALLS) and in 40 characters
 hatch.dxf              a hatch whose pattern has lines at 0 and 90 degrees
 many.dxf               3000 lines and texts: as DWG cut short, the DWG engine read it for minutes
+release11.dwg          DWG of release 11: a line and a text on layer WALLS, a circle, an insert of
+                       block TAG at (100, 50) whose attribute NUMBER holds 17 at (103, 52),
+                       an erased line, a polyline at elevation 2, and an erased earlier
+                       definition of TAG, a circle of radius 9
+release11_unknown.dwg  the same with a record of a type no release knows
+release11_damaged.dwg  the same with one bit of the circle's radius turned
+truecolor.dxf          lines in the true colours #3366CC and #0000FF, the palette's blue
 """
 
+import struct
 import sys
 from pathlib import Path
 
@@ -205,3 +213,107 @@ geodata = doc.modelspace().new_geodata()
 geodata.dxf.design_point = (0, 0, 0)
 geodata.dxf.reference_point = (1718030.0, 5921660.0, 0)
 doc.saveas(folder / "geodata.dxf")
+
+
+def release11_dwg(unknown_type=False):
+    """A DWG of release 11, written field by field in that release's layout: a header with
+    the sections' addresses and the tables' descriptors, the tables, the entity records
+    and the block's records, each record and table entry closed by its check sum."""
+    header_size = 0x6CF  # the header's fields, its check sum and 16 bytes that close it
+
+    def text(value):
+        raw = value.encode("cp1252")
+        return struct.pack("<H", len(raw)) + raw
+
+    def check_sum(data):
+        crc = 0xC0C1
+        for byte in data:
+            crc ^= byte
+            for _ in range(8):
+                crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+        return data + struct.pack("<H", crc)
+
+    def record(kind, body, flag=0, layer=0, opts=0, color=None):
+        if color is not None:  # the colour byte leads the optional fields
+            flag, body = flag | 1, bytes([color]) + body
+        return check_sum(struct.pack("<BBHHH", kind, flag, 10 + len(body), layer, opts) + body)
+
+    def entry(flag, name, fields):
+        return check_sum(bytes([flag]) + name.encode().ljust(32, b"\0") + b"\xff\xff" + fields)
+
+    def points(*values):
+        return struct.pack(f"<{len(values)}d", *values)
+
+    erased_block = record(12, points(0, 0) + text("TAG"), opts=4) + record(3, points(0, 0, 9)) + record(13, b"")
+    blocks = (record(12, points(0, 0) + text("TAG"), opts=4)
+              + record(3, points(0, 0, 1))  # CIRCLE: centre, radius
+              + record(15, points(1.5, 1, 0.5) + text("") + text("Number?") + text("NUMBER") + b"\0")
+              + record(13, b""))
+    entities = [
+        record(1, points(0, 0, 0, 10, 5, 0), layer=1, color=1),
+        record(3, points(20, 30, 4), flag=0),
+        record(7, points(5, 8, 2.5) + text("FOO"), layer=1),
+        record(1 | 0x80, points(1, 1, 0, 2, 2, 0)),  # erased: no longer part of the drawing
+    ]
+    # Records that others follow, each closed by an end marker (None) naming its address.
+    tail = []
+    insert = record(14, struct.pack("<H", 1) + points(100, 50, 2, 2, 0.5235987755982988), flag=0x80, opts=7)
+    attribute = record(16, points(103, 52, 1) + text("17") + text("NUMBER") + b"\0")
+    tail += [insert, attribute, None]
+    polyline = record(19, points(2) + b"\x01", flag=0x84, opts=1)
+    vertices = [record(20, points(2, *xy), flag=4) for xy in ((0, 20), (10, 20), (10, 30))]
+    tail += [polyline, *vertices, None]
+    if unknown_type:
+        entities.append(record(99, points(1, 2)))
+    body = b"".join(entities)
+    owners = []
+    for part in tail:
+        if part is None:
+            owner = owners.pop()
+            body += record(17, struct.pack("<I", owner))
+            continue
+        if part[0] in (14, 19):
+            owners.append(header_size + len(body))
+        body += part
+    entities_start = header_size
+    entities_end = entities_start + len(body)
+    tables_start = entities_end
+    ltypes = entry(0, "CONTINUOUS", b"Solid line".ljust(48, b"\0") + b"A\0" + points(0, *[0] * 12))
+    layers = entry(0, "0", struct.pack("<hH", 7, 0)) + entry(0, "WALLS", struct.pack("<hH", 3, 0))
+    styles = entry(0, "STANDARD", points(0, 1, 0) + b"\0" + points(0.2) + b"txt".ljust(64, b"\0") + bytes(64))
+    blocks_start = tables_start + len(ltypes) + len(layers) + len(styles) + 2 * 45
+    block_table = (entry(0x80 | 0x40, "TAG", struct.pack("<I", 0x40000000) + b"\xff" * 4)
+                   + entry(0x42, "TAG", struct.pack("<I", 0x40000000 | len(erased_block)) + b"\xff" * 4))
+    blocks = erased_block + blocks
+    tables = [("BLOCK", 0x2C, block_table, 45, 2), ("LAYER", 0x36, layers, 41, 2),
+              ("STYLE", 0x40, styles, 198, 1), ("LTYPE", 0x4A, ltypes, 191, 1)]
+    head = bytearray(header_size)
+    head[0:6] = b"AC1009"
+    extras_start = blocks_start + len(blocks)
+    struct.pack_into("<6I", head, 0x14, entities_start, entities_end, blocks_start, 0x40000000 | len(blocks),
+                     extras_start, 0x80000000)
+    after = bytearray()
+    at = tables_start
+    for _, offset, data, size, count in [tables[3], tables[1], tables[2], tables[0]]:
+        struct.pack_into("<HHHI", head, offset, size, count, 0, at)
+        after += data
+        at += len(data)
+    for offset, size in ((0x54, 153), (0x3EF, 109), (0x500, 253), (0x512, 37), (0x522, 324), (0x69F, 43)):
+        struct.pack_into("<HHHI", head, offset, size, 0, 0, extras_start)
+    struct.pack_into("<4h", head, 0x128, 0, 1, 1, 0)  # ortho, regeneration, fill and quick-text modes
+    struct.pack_into("<3d", head, 0x132, 1.0, 2.5, 0.05)  # line type scale, text size, trace width
+    struct.pack_into("<2h", head, 0x164, 2, 4)  # decimal units with four places
+    head[0x6BD:0x6BF] = check_sum(bytes(head[:0x6BD]))[-2:]
+    return bytes(head) + body + bytes(after) + blocks
+
+
+(folder / "release11.dwg").write_bytes(release11_dwg())
+(folder / "release11_unknown.dwg").write_bytes(release11_dwg(unknown_type=True))
+damaged = bytearray(release11_dwg())
+damaged[damaged.index(struct.pack("<d", 4.0))] ^= 0x10  # the circle's radius, one bit off
+(folder / "release11_damaged.dwg").write_bytes(bytes(damaged))
+
+doc = ezdxf.new("R2018")
+doc.modelspace().add_line((0, 0), (10, 0)).rgb = (0x33, 0x66, 0xCC)
+doc.modelspace().add_line((0, 5), (10, 5)).rgb = (0x00, 0x00, 0xFF)
+doc.saveas(folder / "truecolor.dxf")
