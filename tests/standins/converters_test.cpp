@@ -463,7 +463,44 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         // it was; it is now the palette's nearest colour.
         EXPECT_EQ(lineColours(dxf, 62), "145 5");
     };
+    const auto blockContent = [](const QByteArray& dxf, const QString& name) {
+        QStringList types;
+        bool inside = false;
+        for (const DxfEntity& entity : dxfEntities(dxf, "BLOCKS")) {
+            if (entity.type == "BLOCK") {
+                inside = entity.value(2) == name;
+            } else if (entity.type == "ENDBLK") {
+                inside = false;
+            } else if (inside) {
+                types << entity.type + (entity.type == "INSERT" ? " " + entity.value(2) : "");
+            }
+        }
+        return types.join(' ').toStdString();
+    };
+    const auto blocksKept = [&](const QByteArray& dxf) {
+        // Blocks in millimetres or metres were taken for external references and written
+        // to DWG without their content.
+        EXPECT_EQ(blockContent(dxf, "INNER"), "CIRCLE LINE LINE");
+        EXPECT_EQ(blockContent(dxf, "OUTER"), "LINE INSERT INNER");
+    };
+    const auto blocksAndUnitsKept = [&](const QByteArray& dxf) {
+        blocksKept(dxf);
+        QStringList units;
+        for (const DxfEntity& entry : dxfEntities(dxf, "TABLES")) {
+            if (entry.type == "BLOCK_RECORD" &&
+                QStringList({"INNER", "OUTER"}).contains(entry.value(2))) {
+                units << entry.value(2) + " " + entry.value(70);
+            }
+        }
+        EXPECT_EQ(units.join(' ').toStdString(), "INNER 6 OUTER 4");
+    };
     const QList<Case> cases{
+        {"nested.dxf", "ACAD14", "dwg", blocksKept},
+        {"nested.dxf", "ACAD2000", "dwg", blocksKept},
+        {"nested.dxf", "ACAD2007", "dwg", blocksKept},
+        {"nested.dxf", "ACAD2010", "dwg", blocksAndUnitsKept},
+        {"nested.dxf", "ACAD2018", "dwg", blocksAndUnitsKept},
+        {"nested.dxf", "ACAD2018", "dxf", blocksAndUnitsKept},
         {"truecolor.dxf", "ACAD2018", "dwg", trueColourKept},
         {"truecolor.dxf", "ACAD2007", "dwg", trueColourKept},
         {"truecolor.dxf", "ACAD2000", "dwg", nearestIndex},

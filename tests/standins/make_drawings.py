@@ -27,6 +27,8 @@ release11.dwg          DWG of release 11: a line and a text on layer WALLS, a ci
 release11_unknown.dwg  the same with a record of a type no release knows
 release11_damaged.dwg  the same with one bit of the circle's radius turned
 truecolor.dxf          lines in the true colours #3366CC and #0000FF, the palette's blue
+nested.dxf             block OUTER, in millimetres, holding a line and an insert of block INNER,
+                       in metres, whose content is a circle and two lines
 """
 
 import struct
@@ -317,3 +319,18 @@ doc = ezdxf.new("R2018")
 doc.modelspace().add_line((0, 0), (10, 0)).rgb = (0x33, 0x66, 0xCC)
 doc.modelspace().add_line((0, 5), (10, 5)).rgb = (0x00, 0x00, 0xFF)
 doc.saveas(folder / "truecolor.dxf")
+
+# A block record's group 70 holds its insertion units, which were read as flags: millimetres
+# (4) and metres (6) made a block an external reference, written to DWG without its content.
+doc = ezdxf.new("R2018")
+inner = doc.blocks.new("INNER")
+inner.block_record.dxf.units = 6
+inner.add_circle((0, 0), 1)
+inner.add_line((-1, 0), (1, 0))
+inner.add_line((0, -1), (0, 1))
+outer = doc.blocks.new("OUTER")
+outer.block_record.dxf.units = 4
+outer.add_line((0, 0), (10, 0))
+outer.add_blockref("INNER", (5, 5))
+doc.modelspace().add_blockref("OUTER", (20, 20))
+doc.saveas(folder / "nested.dxf")
