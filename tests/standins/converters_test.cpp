@@ -449,7 +449,56 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         // it was; it is now the palette's nearest colour.
         EXPECT_EQ(lineColours(dxf, 62), "145 5");
     };
+    const auto dimensionsKept = [](const QByteArray& dxf) {
+        // An aligned dimension that named a rotation became a rotated one, a rotated one
+        // named its aligned part twice, and an arc length dimension lost all but its layer.
+        QStringList dimensions;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            if (entity.type != "DIMENSION" && entity.type != "ARC_DIMENSION") {
+                continue;
+            }
+            QStringList parts{entity.type};
+            if (entity.type == "DIMENSION") {
+                parts << entity.value(70);
+            } else {
+                parts << "centre " + QString::number(entity.value(15).toDouble());
+            }
+            for (const auto& [code, value] : entity.groups) {
+                if (code == 100 && value != "AcDbEntity" && value != "AcDbDimension") {
+                    parts << value;
+                }
+            }
+            dimensions << parts.join(' ');
+        }
+        EXPECT_EQ(dimensions.join(", ").toStdString(),
+                  "DIMENSION 32 AcDbAlignedDimension AcDbRotatedDimension, "
+                  "DIMENSION 33 AcDbAlignedDimension, DIMENSION 34 AcDb2LineAngularDimension, "
+                  "DIMENSION 37 AcDb3PointAngularDimension, DIMENSION 35 AcDbDiametricDimension, "
+                  "DIMENSION 36 AcDbRadialDimension, DIMENSION 102 AcDbOrdinateDimension, "
+                  "ARC_DIMENSION centre 140 AcDbArcDimension");
+    };
+    const auto shapeKept = [](const QByteArray& dxf) {
+        // DWG got shape number 0 and no shape file, and DXF got the number for a name.
+        QStringList shapes;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            if (entity.type == "SHAPE") {
+                shapes << QString("%1 at %2,%3 size %4")
+                              .arg(entity.value(2))
+                              .arg(entity.value(10).toDouble())
+                              .arg(entity.value(20).toDouble())
+                              .arg(entity.value(40).toDouble());
+            }
+        }
+        EXPECT_EQ(shapes.join(", ").toStdString(), "TRI at 5,5 size 2");
+    };
     const QList<Case> cases{
+        {"shapes.dxf", "ACAD2000", "dwg", shapeKept},
+        {"shapes.dxf", "ACAD2018", "dwg", shapeKept},
+        {"shapes.dxf", "ACAD13", "dxf", shapeKept},
+        {"dimensions.dxf", "ACAD2000", "dwg", dimensionsKept},
+        {"dimensions.dxf", "ACAD2007", "dwg", dimensionsKept},
+        {"dimensions.dxf", "ACAD2018", "dwg", dimensionsKept},
+        {"dimensions.dxf", "ACAD13", "dxf", dimensionsKept},
         {"truecolor.dxf", "ACAD2018", "dwg", trueColourKept},
         {"truecolor.dxf", "ACAD2007", "dwg", trueColourKept},
         {"truecolor.dxf", "ACAD2000", "dwg", nearestIndex},
