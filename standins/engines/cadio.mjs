@@ -37,6 +37,7 @@ import {
   XY,
   XYZ,
 } from '@node-projects/acad-ts';
+import { shapeAsText } from './shapetext.mjs';
 
 // The engine takes the GUIDs of a new drawing from the global Web Crypto object, which
 // Node.js has only from release 19 on (Debian 12 ships 18).
@@ -94,6 +95,20 @@ function reportUnread(doc) {
   unreadObjects.clear();
 }
 
+// DWG of 2013 and later keeps the shapes of solids, regions and bodies in a data section of
+// its own: one whose shape the engine did not find there could not be read, and would stand
+// empty in every result.
+function leaveShapelessBodiesOut(doc) {
+  if (doc.header.version < ACadVersion.AC1027) return;
+  for (const block of doc.blockRecords) {
+    for (const entity of [...block.entities]) {
+      if (!binaryBodyTypes.has(entity.objectName) || entity.binaryData?.length > 0) continue;
+      block.entities.remove(entity);
+      unreadObjects.set(entity.objectName, (unreadObjects.get(entity.objectName) ?? 0) + 1);
+    }
+  }
+}
+
 function readDrawing(path) {
   let bytes;
   try {
@@ -112,7 +127,7 @@ function readDrawing(path) {
       const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
       const configuration = new DwgReaderConfiguration();
       configuration.keepUnknownEntities = true;
-      return DwgReader.readFromStreamWithConfig(buffer, configuration, (sender, event) => {
+      const doc = DwgReader.readFromStreamWithConfig(buffer, configuration, (sender, event) => {
         const failed = /^Could not read (\S+)(?: number \d+)? with handle/.exec(event?.message ?? '');
         if (!failed) return;
         const type = /^\d+$/.test(failed[1]) ? (ObjectType[failed[1]] ?? `type ${failed[1]}`) : failed[1];
@@ -121,6 +136,8 @@ function readDrawing(path) {
         const name = dxfNames.get(type) ?? type;
         unreadObjects.set(name, (unreadObjects.get(name) ?? 0) + 1);
       });
+      leaveShapelessBodiesOut(doc);
+      return doc;
     }
     const text = asUnicodeDxf(bytes);
     const configuration = new DxfReaderConfiguration();
@@ -245,12 +262,29 @@ function repairDxf(text) {
 // keeps the rest of the drawing readable; the caller is told how many were left out.
 const newerThanDwg2010 = new Set(['MESH', 'MULTILEADER', 'PDFUNDERLAY']);
 
-// Solids, regions and bodies of 2013 and later hold their shape in a binary form, which
-// the releases before 2013 cannot hold: they store it as text.
+// Solids, regions and bodies hold their shape in a binary form in DXF of 2013 and later
+// and in most DWG of 2004 and later; the releases before 2013 hold it only as text.
 const binaryBodyTypes = new Set(['3DSOLID', 'REGION', 'BODY']);
 
 function hasBinaryBody(entity) {
   return binaryBodyTypes.has(entity.objectName) && entity.isBinaryAcisData === true;
+}
+
+// Gives every binary shape its text form, for a release that holds shapes only as text;
+// a shape whose text form is not known here leaves its entity out, with a note.
+function shapesAsText(doc, kind) {
+  leaveOut(
+    doc,
+    (entity) => {
+      if (!hasBinaryBody(entity)) return false;
+      const text = shapeAsText(entity.binaryData);
+      if (!text) return true;
+      entity.binaryData = new Uint8Array(text.buffer, text.byteOffset, text.byteLength);
+      entity.modelerFormatVersion = 1; // the text form's number
+      return false;
+    },
+    `${kind} holds shapes only as text, and none is known for the shapes of`,
+  );
 }
 
 // DWG of 2013 and later keeps these shapes in a section of its own, which the engine does
@@ -469,7 +503,7 @@ function writeDrawing(doc, path, release, type) {
   if (ACadVersion[release] < ACadVersion.AC1015) shortenLongNames(doc);
   if (type === 'dxf' || ACadVersion[release] < ACadVersion.AC1032) flattenMultilineAttributes(doc);
   if (ACadVersion[release] < ACadVersion.AC1027) {
-    leaveOut(doc, hasBinaryBody, `${kind} cannot hold the binary shapes of`);
+    shapesAsText(doc, kind);
   } else if (type === 'dwg') {
     leaveOut(doc, hasBody, `${kind} cannot hold the shapes of`);
   }

@@ -5,8 +5,11 @@ usage: verwright <source> <target> <release word | DWG2DXF | DXF2DWG> <dwg|dxf> 
 Progress goes to the state file as step=N lines (filesize=N with the last one); the exit
 code is 0 when the target was written and 3 when it was not."""
 
+import collections
 import logging
+import shutil
 import sys
+import tempfile
 from pathlib import Path
 
 import converter
@@ -60,6 +63,8 @@ def write_dxf_with_ezdxf(source, written, code, keep_text_shapes=False):
             if isinstance(value, str) and "\n" in value:
                 dxf.set(key, value.replace("\r", "").replace("\n", "^J"))
     _own_attributes(doc)
+    if code < "AC1027" <= doc.dxfversion:
+        _shapes_as_text(doc, Path(written).parent, code)
     if keep_text_shapes and code >= "AC1027" and any(
             entity.dxftype() in BODY_TYPES and not entity.has_binary_data and entity.sat
             for entity in doc.entitydb.values()):
@@ -73,6 +78,34 @@ def write_dxf_with_ezdxf(source, written, code, keep_text_shapes=False):
         ezdxf.readfile(str(written))  # what ezdxf cannot read back again is no result
     except (IOError, ezdxf.DXFError, UnicodeDecodeError, ValueError) as error:
         converter.fail(f"the drawing could not be written as DXF {code} ({error})")
+
+
+def _shapes_as_text(doc, folder, code):
+    """DXF before 2013 holds the shapes of solids, regions and bodies only as text, and
+    ezdxf writes their binary form as an empty text. The DWG engine's translator writes
+    each in the text form of its version; an entity whose shape has no text form known
+    there is left out, with a note."""
+    bodies = [entity for entity in doc.entitydb.values() if entity.dxftype() in BODY_TYPES and entity.sab]
+    if not bodies:
+        return
+    shapes = Path(tempfile.mkdtemp(prefix="shapes-", dir=folder))
+    for number, entity in enumerate(bodies):
+        (shapes / f"{number}.sab").write_bytes(entity.sab)
+    converter.run_node("shapetext.mjs", shapes, what="writing the shapes as text")
+    left = collections.Counter()
+    for number, entity in enumerate(bodies):
+        text = shapes / f"{number}.sat"
+        if text.is_file():
+            entity.sat = text.read_text(encoding="latin-1").splitlines()
+        else:
+            left[entity.dxftype()] += 1
+            layout = entity.get_layout()
+            (layout or doc.entitydb).delete_entity(entity)
+    shutil.rmtree(shapes)
+    if left:
+        listed = ", ".join(f"{count} {name}" for name, count in left.items())
+        converter.note(f"DXF {code} holds shapes only as text, and none is known for the shapes of {listed};"
+                       " they were left out")
 
 
 def normalised_dxf(source, scratch):

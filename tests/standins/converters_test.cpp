@@ -579,6 +579,32 @@ TEST_F(DrawingFaultsTest, ADimensionKeepsWhatItIsAssociatedWith)
     }
 }
 
+TEST_F(DrawingFaultsTest, ATableCellOfDwg2007KeepsItsText)
+{
+    // The engine looked for the text of a DWG 2007 cell's value among the object's strings,
+    // where it is not, read the rest of the table out of step and left the table out.
+    const Outcome read =
+        run("node", {QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/cell_value_2007.mjs",
+                     stageDir() + "/tools"});
+    ASSERT_EQ(read.exitCode, 0) << read.standardError.data();
+    EXPECT_EQ(QString::fromUtf8(read.standardOutput).trimmed(),
+              QString::fromUtf8("Größe\n2\n%tc1\nGröße\n1234"));
+}
+
+TEST_F(DrawingFaultsTest, TheSolidsOfDwg2013AndLaterAreReadWithTheirShapes)
+{
+    // The engine looked for a shape inside the solid, where DWG 2013 and later keep none, read
+    // the rest one bit out of step and left every such solid out; their shapes stand in a data
+    // section of their own, which it did not read.
+    const Outcome read =
+        run("node", {QStringLiteral(PLOTWISE_STANDINS_TEST_DIR) + "/solids_2013.mjs",
+                     stageDir() + "/tools"});
+    ASSERT_EQ(read.exitCode, 0) << read.standardError.data();
+    EXPECT_EQ(ascii(read.standardOutput).trimmed().toStdString(),
+              "3DSOLID 3,4,5\n2e1 ACIS BinaryFile and the rest of a shape\n"
+              "37d ACIS BinaryFile and the rest of a shape");
+}
+
 TEST_F(ConvertersTest, ASectionPlaneIsKeptInDwgOrNamedWhereItIsLeftOut)
 {
     // The engine did not know section planes, so every conversion dropped them. DWG before
@@ -1238,31 +1264,84 @@ print("same")
 TEST_F(ConvertersTest, ASolidKeepsItsShapeInDwgOrIsNamedWhereItCannot)
 {
     // DWG got every solid without its shape, an empty entity that nothing draws, and a DXF
-    // source lost the shapes before the DWG engine saw them. The shape is read back from a
-    // DXF written from the DWG, as the cube's corners.
-    ASSERT_TRUE(engineMadeDrawing(path("solid.dxf"),
-                                  "from ezdxf.acis import api as acis\n"
-                                  "from ezdxf.render import forms\n"
-                                  "body = acis.body_from_mesh(forms.cube().scale_uniform(10))\n"
-                                  "acis.export_dxf(msp.add_3dsolid(), [body])"));
-    const QString corners = "import ezdxf, sys\n"
-                            "from ezdxf.acis import api as acis\n"
-                            "solid = ezdxf.readfile(sys.argv[1]).modelspace().query('3DSOLID')[0]\n"
-                            "print(len(acis.mesh_from_body(acis.load(solid.sat)[0])[0].vertices))";
-    for (const QString release : {"ACAD2000", "ACAD2007"}) {
-        SCOPED_TRACE(release.toStdString());
-        const Outcome converted =
-            run(toolPath("verwright.exe"), {path("solid.dxf"), path("solid.dwg"), release, "dwg"});
-        ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
-        EXPECT_TRUE(converted.standardError.isEmpty()) << converted.standardError.data();
-        QFile::remove(path("back.dxf"));
-        ASSERT_EQ(
-            run(toolPath("verwright.exe"), {path("solid.dwg"), path("back.dxf"), "ACAD2000", "dxf"})
-                .exitCode,
-            0);
-        const Outcome read = run("/usr/bin/python3", {"-c", corners, path("back.dxf")});
-        EXPECT_EQ(ascii(read.standardOutput).trimmed().toStdString(), "8")
-            << read.standardError.data();
+    // source lost the shapes before the DWG engine saw them. A shape held in binary form
+    // (DXF 2018) was left out of DWG before 2013, which holds shapes only as text. The
+    // shape read back from a DXF written from the DWG must hold the source's records: its
+    // version, the type of each record in order, and the cube's corners.
+    const QString shapes = R"(
+import ezdxf, sys
+from ezdxf.acis import sab
+def shape(path):
+    solids = ezdxf.readfile(path).modelspace().query('3DSOLID')
+    if not solids:
+        return None
+    solid = solids[0]
+    if solid.has_binary_data:
+        decoder = sab.Decoder(solid.sab)
+        version = decoder.read_header().version
+        records = [(r[0].value, [t.value for t in r[1:]]) for r in decoder.read_records()][:-1]
+        points = [tuple(r[1][-1]) for r in records if r[0] == 'point']
+    else:
+        lines = '\n'.join(solid.sat).split('\n')
+        version = int(lines[0].split()[0])
+        records = [(r.split()[0], r.split()[1:]) for r in ' '.join(lines[3:]).split('#') if r.split()][:-1]
+        points = [tuple(map(float, r[1][-3:])) for r in records if r[0] == 'point']
+    return version, [r[0] for r in records], sorted(points)
+source, result = shape(sys.argv[1]), shape(sys.argv[2])
+print('none' if result is None else 'same' if source == result else f'{source} became {result}',
+      len(source[2]))
+)";
+    const QString cube = "from ezdxf.acis import api as acis\n"
+                         "from ezdxf.render import forms\n"
+                         "body = acis.body_from_mesh(forms.cube().scale_uniform(10))\n"
+                         "acis.export_dxf(msp.add_3dsolid(), [body])";
+    const QString binaryCube = "doc = ezdxf.new('R2018')\nmsp = doc.modelspace()\n" + cube;
+    struct Case
+    {
+        const char* form;
+        QString made;
+        const char* readBack; // what the comparison prints
+        const char* note;
+    };
+    const QList<Case> cases{
+        {"text", cube, "same 8", ""},
+        {"binary", binaryCube, "same 8", ""},
+        // A record whose text form is unknown leaves the whole solid out, never a part.
+        {"unknown binary",
+         binaryCube + "\nsolid = msp.query('3DSOLID')[0]\n"
+                      "solid.sab = solid.sab.replace(b'\\x0d\\x05point', "
+                      "b'\\x0d\\x05pixel', 1)",
+         "none 7",
+         "holds shapes only as text, and none is known for the shapes of 1 3DSOLID; they were "
+         "left out\n"},
+    };
+    for (const Case& test : cases) {
+        ASSERT_TRUE(engineMadeDrawing(path("solid.dxf"), test.made));
+        // DXF to DXF is ezdxf's job, DXF to DWG the DWG engine's.
+        for (const QString target : {"ACAD2000 dwg", "ACAD2007 dwg", "ACAD2010 dxf"}) {
+            SCOPED_TRACE(QString("%1 shape to %2").arg(test.form, target).toStdString());
+            const QString release = target.section(' ', 0, 0), type = target.section(' ', 1);
+            const QString result = path("solid." + type);
+            QFile::remove(path("solid.dwg"));
+            QFile::remove(path("back.dxf"));
+            const Outcome converted =
+                run(toolPath("verwright.exe"),
+                    {path("solid.dxf"), type == "dxf" ? path("back.dxf") : result, release, type});
+            ASSERT_EQ(converted.exitCode, 0) << converted.standardError.data();
+            EXPECT_EQ(converted.standardError.isEmpty(), *test.note == '\0')
+                << converted.standardError.data();
+            EXPECT_TRUE(ascii(converted.standardError).contains(test.note));
+            if (type == "dwg") {
+                ASSERT_EQ(
+                    run(toolPath("verwright.exe"), {result, path("back.dxf"), "ACAD2000", "dxf"})
+                        .exitCode,
+                    0);
+            }
+            const Outcome compared =
+                run("/usr/bin/python3", {"-c", shapes, path("solid.dxf"), path("back.dxf")});
+            EXPECT_EQ(ascii(compared.standardOutput).trimmed().toStdString(), test.readBack)
+                << compared.standardError.data();
+        }
     }
     // From 2013 on the shapes stand in a section that the engine does not write.
     const Outcome newer =
@@ -1270,6 +1349,22 @@ TEST_F(ConvertersTest, ASolidKeepsItsShapeInDwgOrIsNamedWhereItCannot)
     ASSERT_EQ(newer.exitCode, 0) << newer.standardError.data();
     EXPECT_TRUE(ascii(newer.standardError).contains("cannot hold the shapes of 1 3DSOLID"))
         << newer.standardError.data();
+    // A solid of DWG 2013 and later whose shape is not in the drawing's data section would
+    // stand empty in the result: it is left out as unread.
+    ASSERT_TRUE(engineMadeDrawing(path("empty.dxf"),
+                                  "doc = ezdxf.new('R2018')\nmsp = doc.modelspace()\n"
+                                  "msp.add_3dsolid()\nmsp.add_line((0, 0), (1, 1))"));
+    QFile::remove(path("empty.dwg"));
+    ASSERT_EQ(
+        run(toolPath("verwright.exe"), {path("empty.dxf"), path("empty.dwg"), "ACAD2018", "dwg"})
+            .exitCode,
+        0);
+    QFile::remove(path("solid.dwg"));
+    const Outcome shapeless =
+        run(toolPath("verwright.exe"), {path("empty.dwg"), path("solid.dwg"), "ACAD2000", "dwg"});
+    ASSERT_EQ(shapeless.exitCode, 0) << shapeless.standardError.data();
+    EXPECT_TRUE(ascii(shapeless.standardError).contains("1 3DSOLID could not be read"))
+        << shapeless.standardError.data();
 }
 
 TEST_F(ConvertersTest, RasterImagesAreDrawnFromThePictureBesideTheDrawing)
