@@ -491,7 +491,54 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         }
         EXPECT_EQ(shapes.join(", ").toStdString(), "TRI at 5,5 size 2");
     };
+    const auto associationKept = [](const QByteArray& dxf) {
+        // DXF got neither the association nor anything it links: the dimension's dictionary
+        // and the line's reactor named an object that was not there.
+        const auto handleOf = [](const QList<DxfEntity>& entries, const QString& type) {
+            const auto found =
+                std::find_if(entries.begin(), entries.end(),
+                             [&](const DxfEntity& entry) { return entry.type == type; });
+            return found == entries.end() ? QString() : found->value(5);
+        };
+        const auto groupsOf = [](const QList<DxfEntity>& entries, const QString& type) {
+            for (const DxfEntity& entry : entries) {
+                if (entry.type == type) {
+                    return entry.groups;
+                }
+            }
+            return QList<QPair<int, QString>>{};
+        };
+        const QList<DxfEntity> entities = dxfEntities(dxf);
+        const QList<DxfEntity> objects = dxfEntities(dxf, "OBJECTS");
+        const QString line = handleOf(entities, "LINE");
+        const QString dimension = handleOf(entities, "DIMENSION");
+        const QString association = handleOf(objects, "DIMASSOC");
+        ASSERT_FALSE(association.isEmpty());
+        QStringList links;
+        bool own = false; // the groups of the association itself, after its subclass marker
+        for (const auto& [code, value] : groupsOf(objects, "DIMASSOC")) {
+            own = own || value == "AcDbDimAssoc";
+            if (own && (code == 330 || code == 331 || code == 40)) {
+                links << QString::number(code) + " " +
+                             (value == dimension ? "dimension"
+                              : value == line    ? "line"
+                                                 : value);
+            }
+        }
+        EXPECT_EQ(links.join(", ").toStdString(), "330 dimension, 331 line, 40 0, 331 line, 40 1");
+        QStringList reactors;
+        bool inReactors = false;
+        for (const auto& [code, value] : groupsOf(entities, "LINE")) {
+            inReactors = code == 102 ? value == "{ACAD_REACTORS" : inReactors;
+            if (inReactors && code == 330) {
+                reactors << value;
+            }
+        }
+        EXPECT_EQ(reactors, QStringList{association}) << "the line's reactors";
+    };
     const QList<Case> cases{
+        {"dimassoc.dxf", "ACAD2000", "dwg", associationKept},
+        {"dimassoc.dxf", "ACAD2018", "dwg", associationKept},
         {"shapes.dxf", "ACAD2000", "dwg", shapeKept},
         {"shapes.dxf", "ACAD2018", "dwg", shapeKept},
         {"shapes.dxf", "ACAD13", "dxf", shapeKept},

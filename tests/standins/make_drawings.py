@@ -13,7 +13,8 @@ polyline.dxf           an old-style 2D polyline with a solid after it
 xclipframe.dxf         DXF 2018 whose $XCLIPFRAME is 2, which releases before 2010 hold as a boolean
 table.dxf              a table whose cell holds a value of unknown type
 unknown.dxf            a line and an entity of a type that no reader knows
-dimassoc.dxf           a dimension associated with both ends of a line it measures
+dimassoc.dxf           a dimension associated with both ends of a line it measures, which
+                       names the association among its reactors
 bookcolor.dxf          a circle in a colour of a colour book, at (5, 5) with radius 2
 multileader.dxf        a multileader whose leader lands at (30, 13), 8 long, and points to (10, 10)
 geodata.dxf            a line and the geographic location of the drawing
@@ -168,6 +169,7 @@ dimension = model.add_linear_dim(base=(60, 30), p1=(10, 20), p2=(110, 20)).dimen
 holder = dimension.new_extension_dict().dictionary
 record = doc.objects.add_xrecord(owner=holder.dxf.handle)
 holder["ACAD_DIMASSOC"] = record
+line.set_reactors([record.dxf.handle])  # the line tells the association when it changes
 doc.saveas(folder / "dimassoc.dxf")
 text = (folder / "dimassoc.dxf").read_text(encoding="utf-8")
 
