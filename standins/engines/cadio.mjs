@@ -481,7 +481,7 @@ function resolveShapes(doc, folder, type) {
     }
   }
   if (lost > 0) {
-    say(`note: ${lost} shapes were left out, for their shape file was not found beside the drawing\n`);
+    say(`note: the shape file of the drawing's ${lost} SHAPE was not found beside it; they were left out\n`);
   }
 }
 

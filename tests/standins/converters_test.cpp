@@ -601,6 +601,38 @@ TEST_F(DrawingFaultsTest, WhatTheEngineCannotReadIsNamedAfterTheConversion)
     }
 }
 
+TEST_F(DrawingFaultsTest, AShapeWhoseShapeFileIsMissingIsLeftOutOfDwgWithANote)
+{
+    // Without its shape file a shape has no number for DWG; DXF needs only its name.
+    ASSERT_TRUE(QFile::remove(path("marks.shx")));
+    for (const auto& [release, type] :
+         QList<QPair<QString, QString>>{{"ACAD2018", "dwg"}, {"ACAD13", "dxf"}}) {
+        SCOPED_TRACE((release + " " + type).toStdString());
+        const QString target = path("shapes." + type);
+        const Outcome converted =
+            run(toolPath("verwright.exe"), {path("shapes.dxf"), target, release, type});
+        EXPECT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        EXPECT_EQ(ascii(converted.standardError)
+                      .contains("the shape file of the drawing's 1 SHAPE was not found"),
+                  type == "dwg")
+            << converted.standardError.data();
+        QString readable = target;
+        if (type == "dwg") {
+            readable = path("back.dxf");
+            QFile::remove(readable);
+            run(toolPath("verwright.exe"), {target, readable, "ACAD2018", "dxf"});
+        }
+        const QByteArray dxf = readFile(readable);
+        ASSERT_FALSE(dxf.isEmpty());
+        QStringList shapes;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            shapes << (entity.type == "SHAPE" ? entity.value(2) : QString());
+        }
+        shapes.removeAll(QString());
+        EXPECT_EQ(shapes, type == "dxf" ? QStringList{"TRI"} : QStringList{});
+    }
+}
+
 TEST_F(DrawingFaultsTest, ADimensionKeepsWhatItIsAssociatedWith)
 {
     // DWG held only a point's snap type and object, where readers expect the object count,
