@@ -447,8 +447,10 @@ function readShapeFile(file) {
 
 // DXF names a shape and leaves its shape file to be found by that name; DWG numbers it in
 // the shape file of a style. Each is found from the other in the styles' shape files, which
-// are looked for in `folder` under their own names. A shape that cannot be found is left
-// out where the target needs what it lacks, and the caller is told.
+// are looked for in `folder` under their own names. Without its file a shape is named by its
+// number, as a DWG of release 11 or 12 gives it, and such a name is taken as the number in
+// the drawing's one shape file. A shape that DWG cannot hold so is left out, and the caller
+// is told.
 function resolveShapes(doc, folder, type) {
   const shapes = [];
   for (const block of doc.blockRecords) {
@@ -462,6 +464,7 @@ function resolveShapes(doc, folder, type) {
     const file = readShapeFile(path.join(folder, name)) ?? readShapeFile(path.join(folder, `${name}.shx`));
     if (file) files.set(style, file);
   }
+  const shapeFiles = [...doc.textStyles].filter((style) => style.isShapeFile);
   let lost = 0;
   for (const [shape, block] of shapes) {
     if (shape.shapeName && !shape.shapeStyle) {
@@ -470,9 +473,13 @@ function resolveShapes(doc, folder, type) {
       if (found) {
         shape.shapeStyle = found[0];
         shape.shapeIndex = found[1].byName.get(name);
+      } else if (/^\d+$/.test(name) && Number(name) <= 0xffff && shapeFiles.length === 1) {
+        shape.shapeStyle = shapeFiles[0];
+        shape.shapeIndex = Number(name);
       }
     } else if (!shape.shapeName && shape.shapeStyle) {
-      shape.shapeName = files.get(shape.shapeStyle)?.byNumber.get(shape.shapeIndex) ?? null;
+      const found = files.get(shape.shapeStyle)?.byNumber.get(shape.shapeIndex);
+      shape.shapeName = found ?? String(shape.shapeIndex);
     }
     const complete = type === 'dwg' ? shape.shapeStyle != null : shape.shapeName != null;
     if (!complete) {

@@ -633,6 +633,31 @@ TEST_F(DrawingFaultsTest, AShapeWhoseShapeFileIsMissingIsLeftOutOfDwgWithANote)
     }
 }
 
+TEST_F(DrawingFaultsTest, AShapeWithoutItsShapeFileIsNamedByItsNumberAndKeepsIt)
+{
+    // DXF got the number as the name where the file was missing, and DWG then got shape 0.
+    const auto shapeNames = [](const QByteArray& dxf) {
+        QStringList names;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            names << (entity.type == "SHAPE" ? entity.value(2) : QString());
+        }
+        names.removeAll(QString());
+        return names.join(' ').toStdString();
+    };
+    const QString verwright = toolPath("verwright.exe");
+    ASSERT_EQ(run(verwright, {path("shapes.dxf"), path("first.dwg"), "ACAD2018", "dwg"}).exitCode,
+              0);
+    const QByteArray shapeFile = readFile(path("marks.shx"));
+    ASSERT_TRUE(QFile::remove(path("marks.shx")));
+    ASSERT_EQ(run(verwright, {path("first.dwg"), path("numbered.dxf"), "ACAD2018", "dxf"}).exitCode,
+              0);
+    EXPECT_EQ(shapeNames(readFile(path("numbered.dxf"))), "133");
+    ASSERT_EQ(
+        run(verwright, {path("numbered.dxf"), path("second.dwg"), "ACAD2000", "dwg"}).exitCode, 0);
+    writeFile(path("marks.shx"), shapeFile);
+    EXPECT_EQ(shapeNames(convert("second.dwg", "ACAD2018", "dxf")), "TRI");
+}
+
 TEST_F(DrawingFaultsTest, ADimensionKeepsWhatItIsAssociatedWith)
 {
     // DWG held only a point's snap type and object, where readers expect the object count,
