@@ -14,6 +14,7 @@ from pathlib import Path
 import converter
 import olddwg
 import polylinepaths
+import shapeedges
 
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 if not os.environ.get("XDG_RUNTIME_DIR"):
@@ -628,21 +629,20 @@ class _Frontend(Frontend):
         super().draw_hatch_pattern(polygon, paths, hairline)
 
     def _draw_acis_entity(self, entity, properties):
-        # Bodies of flat faces (most solids of architectural and sheet models) become
-        # meshes drawn as their edges; curved bodies have nothing the engine can mesh.
-        from ezdxf.acis import api as acis
-
-        try:
-            bodies = acis.load_dxf(entity)
-        except (acis.AcisException, ezdxf.DXFError, ValueError, IndexError):
-            return
-        for body in bodies:
-            try:
-                meshes = acis.mesh_from_body(body)
-            except (acis.AcisException, ValueError, IndexError, AttributeError):
-                continue
+        # A body of flat faces that the engine meshes whole is drawn as its mesh's faces;
+        # any other shape as its edges, read from its records. A shape that neither
+        # reads is left out, as a blank sheet would then say.
+        meshes = _whole_meshes(entity)
+        if meshes is not None:
             for mesh in meshes:
                 self.draw_mesh_builder_entity(mesh, properties)
+            return
+        try:
+            paths = shapeedges.edge_paths(shapeedges.shape_data(entity))
+        except shapeedges.Unwalkable:
+            return
+        for path in paths:
+            self._designer.draw_path(path, properties)
 
     def draw_entity(self, entity, properties):
         try:
@@ -650,6 +650,28 @@ class _Frontend(Frontend):
         except (ArithmeticError, LookupError, TypeError, ValueError, ProxyGraphicError, ezdxf.DXFError):
             self.failed[entity.dxftype()] += 1
             self.out.exit_entity(entity)
+
+
+def _whole_meshes(entity):
+    """The meshes of a shape whose every face the engine meshes: flat faces of one loop of
+    straight edges. None for a shape it cannot load, or one it would mesh only in part,
+    since it passes over the faces it cannot mesh."""
+    from ezdxf.acis import api as acis
+
+    try:
+        bodies = acis.load_dxf(entity)
+        meshes = []
+        for body in bodies:
+            faces = [face for lump in body.lumps() for shell in lump.shells() for face in shell.faces()]
+            if not body.wire.is_none or any(len(face.loops()) != 1 for face in faces):
+                return None
+            made = acis.mesh_from_body(body)
+            if sum(len(mesh.faces) for mesh in made) != len(faces):
+                return None
+            meshes.extend(made)
+    except (acis.AcisException, ezdxf.DXFError, ValueError, IndexError, AttributeError, TypeError):
+        return None
+    return meshes or None
 
 
 def draw_layout(doc, layout, backend, look):
