@@ -1253,8 +1253,8 @@ def spline_bow(version):
     spline = ('forward { exactcur full nubs 3 open 2 0 3 1 3 70 50 0 80 90 0 120 90 0 130 50 0 0 '
               'null_surface null_surface nullbs nullbs }').split()
     return shape(version, [('intcurve-curve', spline, west, east, False, (0, 1)), line(east, west)])
-def add(kind, lines):
-    entity = msp.add_3dsolid() if kind == '3DSOLID' else msp.add_region()
+def add(kind, lines, space=msp):
+    entity = space.add_3dsolid() if kind == '3DSOLID' else space.add_region()
     if doc.dxfversion >= 'AC1027':
         entity.sab = '\n'.join(lines).encode()  # as DWG sources reach the drawing
     else:
@@ -1277,6 +1277,11 @@ msp.add_lwpolyline([(0, 0), (200, 0), (200, 100), (0, 100)], close=True)
          "doc = ezdxf.new('R2018')\nmsp = doc.modelspace()\n" + shapes +
              "add('3DSOLID', box(400, (100, 50, 0)))",
          boxEdges, besideBox},
+        {"a box in a block, placed by the reference",
+         "add('3DSOLID', box(106, None), doc.blocks.new('BOX'))\n"
+         "msp.add_blockref('BOX', (50, 25), dxfattribs={'xscale': 2, 'yscale': 2})",
+         {{90, 25}, {90, 65}, {50, 45}, {130, 45}},
+         {{90, 45}, {20, 10}}},
         {"a half disc whose arc runs against its circle",
          "add('REGION', half_disc(700))",
          {{100, 80}, {100, 50}, {78.8, 71.2}, {121.2, 71.2}},
