@@ -28,6 +28,7 @@ import {
   LwPolyline,
   LwPolylineVertex,
   ObjectType,
+  TableEntity,
   TextEntity,
   UnknownEntity,
   Viewport,
@@ -309,6 +310,39 @@ function leaveOut(doc, cannotHold, what) {
   }
 }
 
+// DWG 2010 and later keep a table's rows, columns and cells in an object of their own, which
+// the engine does not write: there a table would stand without its content. Each table
+// becomes an insert of the block that draws it, so that it looks the same and only its cells
+// can no longer be edited; one without such a block is left out. The caller is told how many.
+function tablesAsTheirDrawing(doc, kind) {
+  let drawn = 0;
+  let left = 0;
+  for (const block of doc.blockRecords) {
+    for (const table of [...block.entities]) {
+      if (!(table instanceof TableEntity)) continue;
+      block.entities.remove(table);
+      if (table.block == null || table.block.entities.length === 0) {
+        left++;
+        continue;
+      }
+      const insert = new Insert(table.block);
+      insert.matchProperties(table);
+      insert.insertPoint = table.insertPoint;
+      insert.normal = table.normal;
+      insert.rotation = table.rotation;
+      insert.xScale = table.xScale;
+      insert.yScale = table.yScale;
+      insert.zScale = table.zScale;
+      block.entities.add(insert);
+      drawn++;
+    }
+  }
+  if (drawn > 0) {
+    say(`note: ${kind} cannot hold the cells of ${drawn} ACAD_TABLE; each became the block that draws it\n`);
+  }
+  if (left > 0) say(`note: ${kind} cannot hold ${left} ACAD_TABLE without its drawing; they were left out\n`);
+}
+
 // The text of a multiline attribute stands in a paragraph of its own, which the engine
 // writes only to DWG 2018 and later; elsewhere the attribute kept an empty value. There it
 // becomes the attribute's one line of text, without the paragraph's formatting.
@@ -415,6 +449,7 @@ function writeDrawing(doc, path, release, type) {
   }
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1018) numberAttributesInOrder(doc);
   if (type === 'dwg') fitGeographicData(doc, release, kind);
+  if (type === 'dwg' && ACadVersion[release] >= ACadVersion.AC1024) tablesAsTheirDrawing(doc, kind);
   // Section planes come with DWG 2007; before 2004 the colour of their indicator has no
   // agreed form. In DXF their entity name reads as the start of a section of the file.
   const isSection = (entity) => entity.objectName === 'SECTIONOBJECT';

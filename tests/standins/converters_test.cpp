@@ -383,6 +383,20 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         EXPECT_EQ(countOf(dxf, "SOLID"), 1);
     };
     const auto tableKept = [&](const QByteArray& dxf) { EXPECT_EQ(countOf(dxf, "ACAD_TABLE"), 1); };
+    const auto tableDrawn = [&](const QByteArray& dxf) {
+        // DWG 2010 and later got a table without its rows, columns and cells; it now stands
+        // as an insert of the block that draws it, where it was.
+        EXPECT_EQ(countOf(dxf, "ACAD_TABLE"), 0);
+        QStringList inserts;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            if (entity.type == "INSERT") {
+                inserts << entity.value(2).left(2) + " " +
+                               QString::number(entity.value(10).toDouble()) + "," +
+                               QString::number(entity.value(20).toDouble());
+            }
+        }
+        EXPECT_EQ(inserts.join(" | ").toStdString(), "*T 5,5");
+    };
     const auto layersKept = [](const QByteArray& dxf) {
         // Names that are no valid DXF names to the engine's writer were left out of the layer
         // table while entities kept using them; Chinese ones are written escaped before 2007.
@@ -482,7 +496,9 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         {"polyline.dxf", "ACAD13", "dxf", polylineEnds},
         {"polyline.dxf", "ACAD2018", "dwg", polylineEnds},
         {"table.dxf", "ACAD13", "dxf", tableKept},
-        {"table.dxf", "ACAD2018", "dwg", tableKept},
+        {"table.dxf", "ACAD2018", "dwg", tableDrawn},
+        {"table.dxf", "ACAD2010", "dwg", tableDrawn},
+        {"table.dxf", "ACAD2007", "dwg", tableKept},
         {"table.dxf", "ACAD2000", "dwg", tableKept},
         {"names.dxf", "ACAD13", "dxf", layersKept},
         {"names.dxf", "ACAD2000", "dwg", layersKept},
