@@ -87,17 +87,24 @@ std::string serviceKey(const Job& job, const std::filesystem::path& engines)
         const char* value = std::getenv(name);
         add(std::string(name) + (value != nullptr ? std::string("=") + value : std::string()));
     }
+    // A regular file as its name, size and time of change; nothing for anything else.
     std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(engines, error)) {
+    const auto addState = [&files](const std::filesystem::path& path, const std::string& name) {
         struct stat info
         {};
-        if (::stat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            files.push_back(entry.path().filename().string() + ":" + std::to_string(info.st_size) +
-                            ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            files.push_back(name + ":" + std::to_string(info.st_size) + ":" +
+                            std::to_string(info.st_mtim.tv_sec) + "." +
                             std::to_string(info.st_mtim.tv_nsec));
         }
+    };
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(engines, error)) {
+        addState(entry.path(), entry.path().filename().string());
     }
+    // The node engines beside the scripts: their installation is made afresh whenever the
+    // engine's package or its mend changes, and so is its record.
+    addState(engines.parent_path() / "node_modules" / ".package-lock.json", "node_modules");
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         add(file);

@@ -1,13 +1,15 @@
 // Reads a DWG or DXF drawing and writes it again as DWG or DXF of a given release.
 //
-// usage: node cadio.mjs <source> <target> <release code, e.g. AC1018> <dwg|dxf>
+// usage: node cadio.mjs <source> <target> <release code, e.g. AC1018> <dwg|dxf> [<folder>]
 //
+// The drawing's shape files are looked for in <folder>, by default the source's own folder.
 // The caller chooses a release that this engine writes validly and a target path that
 // nobody else looks at (it publishes the file itself). Exit code 0 only when the target
 // was written and reads back; any other outcome prints one line on standard error.
 
 import { webcrypto } from 'node:crypto';
 import fs from 'node:fs';
+import path from 'node:path';
 import {
   ACadVersion,
   AttributeBase,
@@ -26,6 +28,7 @@ import {
   Insert,
   Line,
   LwPolyline,
+  Shape,
   LwPolylineVertex,
   ObjectType,
   TableEntity,
@@ -442,6 +445,87 @@ function fitGeographicData(doc, release, kind) {
   if (left > 0) say(`note: ${kind} cannot hold the drawing's geographic location; it was left out\n`);
 }
 
+// The shapes of a compiled shape file by name and by number, read from its index and the
+// name that starts each shape's record; null when the file is missing or of another kind.
+function readShapeFile(file) {
+  let bytes;
+  try {
+    bytes = fs.readFileSync(file);
+  } catch {
+    return null;
+  }
+  const signature = 'AutoCAD-86 shapes 1.';
+  if (bytes.length < 0x1e || bytes.subarray(0, signature.length).toString('latin1') !== signature || bytes[0x17] !== 0x1a) {
+    return null;
+  }
+  const count = bytes.readUInt16LE(0x1c);
+  let record = 0x1e + 4 * count;
+  const byName = new Map();
+  const byNumber = new Map();
+  for (let entry = 0; entry < count; entry++) {
+    const number = bytes.readUInt16LE(0x1e + 4 * entry);
+    const length = bytes.readUInt16LE(0x20 + 4 * entry);
+    if (record + length > bytes.length) return null;
+    const end = bytes.indexOf(0, record);
+    if (end < 0 || end >= record + length) return null;
+    const name = bytes.subarray(record, end).toString('latin1').toUpperCase();
+    // Number 0 of a shape file describes the file, not a shape.
+    if (number !== 0) {
+      byName.set(name, number);
+      byNumber.set(number, name);
+    }
+    record += length;
+  }
+  return { byName, byNumber };
+}
+
+// DXF names a shape and leaves its shape file to be found by that name; DWG numbers it in
+// the shape file of a style. Each is found from the other in the styles' shape files, which
+// are looked for in `folder` under their own names. Without its file a shape is named by its
+// number, as a DWG of release 11 or 12 gives it, and such a name is taken as the number in
+// the drawing's one shape file. A shape that DWG cannot hold so is left out, and the caller
+// is told.
+function resolveShapes(doc, folder, type) {
+  const shapes = [];
+  for (const block of doc.blockRecords) {
+    for (const entity of block.entities) if (entity instanceof Shape) shapes.push([entity, block]);
+  }
+  if (shapes.length === 0) return;
+  const files = new Map();
+  for (const style of doc.textStyles) {
+    if (!style.isShapeFile || !style.filename) continue;
+    const name = path.basename(style.filename.replace(/\\/g, '/'));
+    const file = readShapeFile(path.join(folder, name)) ?? readShapeFile(path.join(folder, `${name}.shx`));
+    if (file) files.set(style, file);
+  }
+  const shapeFiles = [...doc.textStyles].filter((style) => style.isShapeFile);
+  let lost = 0;
+  for (const [shape, block] of shapes) {
+    if (shape.shapeName && !shape.shapeStyle) {
+      const name = shape.shapeName.toUpperCase();
+      const found = [...files].find(([, file]) => file.byName.has(name));
+      if (found) {
+        shape.shapeStyle = found[0];
+        shape.shapeIndex = found[1].byName.get(name);
+      } else if (/^\d+$/.test(name) && Number(name) <= 0xffff && shapeFiles.length === 1) {
+        shape.shapeStyle = shapeFiles[0];
+        shape.shapeIndex = Number(name);
+      }
+    } else if (!shape.shapeName && shape.shapeStyle) {
+      const found = files.get(shape.shapeStyle)?.byNumber.get(shape.shapeIndex);
+      shape.shapeName = found ?? String(shape.shapeIndex);
+    }
+    const complete = type === 'dwg' ? shape.shapeStyle != null : shape.shapeName != null;
+    if (!complete) {
+      block.entities.remove(shape);
+      lost++;
+    }
+  }
+  if (lost > 0) {
+    say(`note: the shape file of the drawing's ${lost} SHAPE was not found beside it; they were left out\n`);
+  }
+}
+
 function writeDrawing(doc, path, release, type) {
   const kind = `${type.toUpperCase()} ${release}`;
   if (type === 'dwg' && ACadVersion[release] < ACadVersion.AC1024) {
@@ -484,13 +568,14 @@ function writeDrawing(doc, path, release, type) {
 }
 
 function main(argv) {
-  const [source, target, release, type] = argv;
+  const [source, target, release, type, folder = path.dirname(source)] = argv;
   if (!target || !(release in ACadVersion) || !['dwg', 'dxf'].includes(type)) {
-    fail('usage: cadio.mjs <source> <target> <release code> <dwg|dxf>');
+    fail('usage: cadio.mjs <source> <target> <release code> <dwg|dxf> [<folder of shape files>]');
   }
   const doc = readDrawing(source);
   reportUnread(doc);
   repairForWriting(doc);
+  resolveShapes(doc, folder, type);
   try {
     writeDrawing(doc, target, release, type);
   } catch (error) {

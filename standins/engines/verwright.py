@@ -203,6 +203,8 @@ def main():
     code, reason = releases.release_to_write(word, target_type, source)
     if code is None:
         converter.fail(reason)
+    # The shape files that a drawing's styles name lie beside it, not beside its copies.
+    folder = Path(source).resolve().parent
     with converter.Scratch() as scratch:
         with open(source, "rb") as data:
             if olddwg.is_old_dwg(data.read(6)):
@@ -220,7 +222,7 @@ def main():
             readable = source
             if not is_dwg(source):
                 readable = normalised_dxf(source, scratch)
-            converter.run_node("cadio.mjs", readable, written, code, target_type, what="the conversion")
+            converter.run_node("cadio.mjs", readable, written, code, target_type, folder, what="the conversion")
             if target_type == "dxf":
                 check_dxf(written, code)
         converter.require_output(written, "the conversion")

@@ -483,7 +483,103 @@ TEST_F(DrawingFaultsTest, StructuresAndHeaderValuesSurviveEveryRelease)
         // it was; it is now the palette's nearest colour.
         EXPECT_EQ(lineColours(dxf, 62), "145 5");
     };
+    const auto dimensionsKept = [](const QByteArray& dxf) {
+        // An aligned dimension that named a rotation became a rotated one, a rotated one
+        // named its aligned part twice, and an arc length dimension lost all but its layer.
+        QStringList dimensions;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            if (entity.type != "DIMENSION" && entity.type != "ARC_DIMENSION") {
+                continue;
+            }
+            QStringList parts{entity.type};
+            if (entity.type == "DIMENSION") {
+                parts << entity.value(70);
+            } else {
+                parts << "centre " + QString::number(entity.value(15).toDouble());
+            }
+            for (const auto& [code, value] : entity.groups) {
+                if (code == 100 && value != "AcDbEntity" && value != "AcDbDimension") {
+                    parts << value;
+                }
+            }
+            dimensions << parts.join(' ');
+        }
+        EXPECT_EQ(dimensions.join(", ").toStdString(),
+                  "DIMENSION 32 AcDbAlignedDimension AcDbRotatedDimension, "
+                  "DIMENSION 33 AcDbAlignedDimension, DIMENSION 34 AcDb2LineAngularDimension, "
+                  "DIMENSION 37 AcDb3PointAngularDimension, DIMENSION 35 AcDbDiametricDimension, "
+                  "DIMENSION 36 AcDbRadialDimension, DIMENSION 102 AcDbOrdinateDimension, "
+                  "ARC_DIMENSION centre 140 AcDbArcDimension");
+    };
+    const auto shapeKept = [](const QByteArray& dxf) {
+        // DWG got shape number 0 and no shape file, and DXF got the number for a name.
+        QStringList shapes;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            if (entity.type == "SHAPE") {
+                shapes << QString("%1 at %2,%3 size %4")
+                              .arg(entity.value(2))
+                              .arg(entity.value(10).toDouble())
+                              .arg(entity.value(20).toDouble())
+                              .arg(entity.value(40).toDouble());
+            }
+        }
+        EXPECT_EQ(shapes.join(", ").toStdString(), "TRI at 5,5 size 2");
+    };
+    const auto associationKept = [](const QByteArray& dxf) {
+        // DXF got neither the association nor anything it links: the dimension's dictionary
+        // and the line's reactor named an object that was not there.
+        const auto handleOf = [](const QList<DxfEntity>& entries, const QString& type) {
+            const auto found =
+                std::find_if(entries.begin(), entries.end(),
+                             [&](const DxfEntity& entry) { return entry.type == type; });
+            return found == entries.end() ? QString() : found->value(5);
+        };
+        const auto groupsOf = [](const QList<DxfEntity>& entries, const QString& type) {
+            for (const DxfEntity& entry : entries) {
+                if (entry.type == type) {
+                    return entry.groups;
+                }
+            }
+            return QList<QPair<int, QString>>{};
+        };
+        const QList<DxfEntity> entities = dxfEntities(dxf);
+        const QList<DxfEntity> objects = dxfEntities(dxf, "OBJECTS");
+        const QString line = handleOf(entities, "LINE");
+        const QString dimension = handleOf(entities, "DIMENSION");
+        const QString association = handleOf(objects, "DIMASSOC");
+        ASSERT_FALSE(association.isEmpty());
+        QStringList links;
+        bool own = false; // the groups of the association itself, after its subclass marker
+        for (const auto& [code, value] : groupsOf(objects, "DIMASSOC")) {
+            own = own || value == "AcDbDimAssoc";
+            if (own && (code == 330 || code == 331 || code == 40)) {
+                links << QString::number(code) + " " +
+                             (value == dimension ? "dimension"
+                              : value == line    ? "line"
+                                                 : value);
+            }
+        }
+        EXPECT_EQ(links.join(", ").toStdString(), "330 dimension, 331 line, 40 0, 331 line, 40 1");
+        QStringList reactors;
+        bool inReactors = false;
+        for (const auto& [code, value] : groupsOf(entities, "LINE")) {
+            inReactors = code == 102 ? value == "{ACAD_REACTORS" : inReactors;
+            if (inReactors && code == 330) {
+                reactors << value;
+            }
+        }
+        EXPECT_EQ(reactors, QStringList{association}) << "the line's reactors";
+    };
     const QList<Case> cases{
+        {"dimassoc.dxf", "ACAD2000", "dwg", associationKept},
+        {"dimassoc.dxf", "ACAD2018", "dwg", associationKept},
+        {"shapes.dxf", "ACAD2000", "dwg", shapeKept},
+        {"shapes.dxf", "ACAD2018", "dwg", shapeKept},
+        {"shapes.dxf", "ACAD13", "dxf", shapeKept},
+        {"dimensions.dxf", "ACAD2000", "dwg", dimensionsKept},
+        {"dimensions.dxf", "ACAD2007", "dwg", dimensionsKept},
+        {"dimensions.dxf", "ACAD2018", "dwg", dimensionsKept},
+        {"dimensions.dxf", "ACAD13", "dxf", dimensionsKept},
         {"truecolor.dxf", "ACAD2018", "dwg", trueColourKept},
         {"truecolor.dxf", "ACAD2007", "dwg", trueColourKept},
         {"truecolor.dxf", "ACAD2000", "dwg", nearestIndex},
@@ -539,6 +635,63 @@ TEST_F(DrawingFaultsTest, WhatTheEngineCannotReadIsNamedAfterTheConversion)
         EXPECT_TRUE(ascii(converted.standardError).contains("1 ACME_WIDGET could not be read"))
             << converted.standardError.data();
     }
+}
+
+TEST_F(DrawingFaultsTest, AShapeWhoseShapeFileIsMissingIsLeftOutOfDwgWithANote)
+{
+    // Without its shape file a shape has no number for DWG; DXF needs only its name.
+    ASSERT_TRUE(QFile::remove(path("marks.shx")));
+    for (const auto& [release, type] :
+         QList<QPair<QString, QString>>{{"ACAD2018", "dwg"}, {"ACAD13", "dxf"}}) {
+        SCOPED_TRACE((release + " " + type).toStdString());
+        const QString target = path("shapes." + type);
+        const Outcome converted =
+            run(toolPath("verwright.exe"), {path("shapes.dxf"), target, release, type});
+        EXPECT_EQ(converted.exitCode, 0) << converted.standardError.data();
+        EXPECT_EQ(ascii(converted.standardError)
+                      .contains("the shape file of the drawing's 1 SHAPE was not found"),
+                  type == "dwg")
+            << converted.standardError.data();
+        QString readable = target;
+        if (type == "dwg") {
+            readable = path("back.dxf");
+            QFile::remove(readable);
+            run(toolPath("verwright.exe"), {target, readable, "ACAD2018", "dxf"});
+        }
+        const QByteArray dxf = readFile(readable);
+        ASSERT_FALSE(dxf.isEmpty());
+        QStringList shapes;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            shapes << (entity.type == "SHAPE" ? entity.value(2) : QString());
+        }
+        shapes.removeAll(QString());
+        EXPECT_EQ(shapes, type == "dxf" ? QStringList{"TRI"} : QStringList{});
+    }
+}
+
+TEST_F(DrawingFaultsTest, AShapeWithoutItsShapeFileIsNamedByItsNumberAndKeepsIt)
+{
+    // DXF got the number as the name where the file was missing, and DWG then got shape 0.
+    const auto shapeNames = [](const QByteArray& dxf) {
+        QStringList names;
+        for (const DxfEntity& entity : dxfEntities(dxf)) {
+            names << (entity.type == "SHAPE" ? entity.value(2) : QString());
+        }
+        names.removeAll(QString());
+        return names.join(' ').toStdString();
+    };
+    const QString verwright = toolPath("verwright.exe");
+    ASSERT_EQ(run(verwright, {path("shapes.dxf"), path("first.dwg"), "ACAD2018", "dwg"}).exitCode,
+              0);
+    const QByteArray shapeFile = readFile(path("marks.shx"));
+    ASSERT_TRUE(QFile::remove(path("marks.shx")));
+    ASSERT_EQ(run(verwright, {path("first.dwg"), path("numbered.dxf"), "ACAD2018", "dxf"}).exitCode,
+              0);
+    EXPECT_EQ(shapeNames(readFile(path("numbered.dxf"))), "133");
+    ASSERT_EQ(
+        run(verwright, {path("numbered.dxf"), path("second.dwg"), "ACAD2000", "dwg"}).exitCode, 0);
+    writeFile(path("marks.shx"), shapeFile);
+    EXPECT_EQ(shapeNames(convert("second.dwg", "ACAD2018", "dxf")), "TRI");
 }
 
 TEST_F(DrawingFaultsTest, ADimensionKeepsWhatItIsAssociatedWith)

@@ -13,7 +13,8 @@ polyline.dxf           an old-style 2D polyline with a solid after it
 xclipframe.dxf         DXF 2018 whose $XCLIPFRAME is 2, which releases before 2010 hold as a boolean
 table.dxf              a table whose cell holds a value of unknown type
 unknown.dxf            a line and an entity of a type that no reader knows
-dimassoc.dxf           a dimension associated with both ends of a line it measures
+dimassoc.dxf           a dimension associated with both ends of a line it measures, which
+                       names the association among its reactors
 bookcolor.dxf          a circle in a colour of a colour book, at (5, 5) with radius 2
 multileader.dxf        a multileader whose leader lands at (30, 13), 8 long, and points to (10, 10)
 geodata.dxf            a line and the geographic location of the drawing
@@ -27,6 +28,11 @@ release11.dwg          DWG of release 11: a line and a text on layer WALLS, a ci
 release11_unknown.dwg  the same with a record of a type no release knows
 release11_damaged.dwg  the same with one bit of the circle's radius turned
 truecolor.dxf          lines in the true colours #3366CC and #0000FF, the palette's blue
+dimensions.dxf         one dimension of each type: rotated, aligned (with a rotation, as some
+                       writers give it), angular by two lines and by three points, diameter,
+                       radius, ordinate and arc length
+shapes.dxf, marks.shx  the shape TRI at (5, 5), size 2, from the shape file beside it, which
+                       numbers it 133
 """
 
 import struct
@@ -163,6 +169,7 @@ dimension = model.add_linear_dim(base=(60, 30), p1=(10, 20), p2=(110, 20)).dimen
 holder = dimension.new_extension_dict().dictionary
 record = doc.objects.add_xrecord(owner=holder.dxf.handle)
 holder["ACAD_DIMASSOC"] = record
+line.set_reactors([record.dxf.handle])  # the line tells the association when it changes
 doc.saveas(folder / "dimassoc.dxf")
 text = (folder / "dimassoc.dxf").read_text(encoding="utf-8")
 
@@ -213,6 +220,34 @@ geodata = doc.modelspace().new_geodata()
 geodata.dxf.design_point = (0, 0, 0)
 geodata.dxf.reference_point = (1718030.0, 5921660.0, 0)
 doc.saveas(folder / "geodata.dxf")
+
+
+doc = ezdxf.new("R2018", setup=True)
+model = doc.modelspace()
+model.add_linear_dim(base=(0, 10), p1=(0, 0), p2=(10, 0)).render()
+aligned = model.add_aligned_dim(p1=(20, 0), p2=(30, 5), distance=3)
+aligned.render()
+aligned.dimension.dxf.dimtype = 33  # ezdxf keeps its group 50 all the same
+model.add_angular_dim_2l(base=(45, 5), line1=((40, 0), (50, 0)), line2=((40, 0), (45, 8))).render()
+model.add_angular_dim_3p(base=(65, 5), center=(60, 0), p1=(70, 0), p2=(60, 10)).render()
+model.add_diameter_dim(center=(80, 0), radius=4, angle=45).render()
+model.add_radius_dim(center=(100, 0), radius=4, angle=45).render()
+model.add_ordinate_x_dim(feature_location=(120, 3), offset=(2, 5)).render()
+model.add_arc_dim_3p(base=(145, 5), center=(140, 0), p1=(146, 0), p2=(140, 6)).render()
+doc.saveas(folder / "dimensions.dxf")
+
+
+# A compiled shape file: its index gives each shape's number and the length of its record,
+# which starts with the shape's name.
+shapes = [(132, b"BOX", bytes([0x20, 0x24, 0x28, 0x2C, 0])), (133, b"TRI", bytes([0x20, 0x26, 0x2A, 0]))]
+records = [name + b"\0" + codes for _, name, codes in shapes]
+index = b"".join(struct.pack("<2H", number, len(record)) for (number, _, _), record in zip(shapes, records))
+header = b"AutoCAD-86 shapes 1.0\r\n\x1a" + struct.pack("<3H", shapes[0][0], shapes[-1][0], len(shapes))
+(folder / "marks.shx").write_bytes(header + index + b"".join(records) + b"EOF")
+doc = ezdxf.new("R2018")
+doc.styles.add_shx("marks.shx")
+doc.modelspace().add_shape("TRI", insert=(5, 5), size=2)
+doc.saveas(folder / "shapes.dxf")
 
 
 def release11_dwg(unknown_type=False):
