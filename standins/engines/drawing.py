@@ -14,6 +14,7 @@ from pathlib import Path
 import converter
 import olddwg
 import polylinepaths
+import shapeedges
 
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 if not os.environ.get("XDG_RUNTIME_DIR"):
@@ -24,7 +25,7 @@ with contextlib.redirect_stdout(io.StringIO()):  # the add-on announces its Qt b
     from ezdxf import recover  # noqa: E402
     from ezdxf.addons.drawing import Frontend, RenderContext  # noqa: E402
     from ezdxf.addons.drawing import pyqt  # noqa: E402,F401
-    from ezdxf.entities import DXFTagStorage  # noqa: E402
+    from ezdxf.entities import DXFTagStorage, Insert  # noqa: E402
     from ezdxf.addons.drawing.frontend import is_spatial_text  # noqa: E402
     from ezdxf.math import Vec3  # noqa: E402
     from ezdxf.proxygraphic import ProxyGraphic, ProxyGraphicError  # noqa: E402
@@ -559,6 +560,9 @@ def vertical_text_chunks(entity, out, font):
 
 
 
+_SHAPE_KINDS = ("3DSOLID", "BODY", "REGION")  # entities drawn from the shape they hold
+
+
 class _Frontend(Frontend):
     """Draws every entity it can and counts those that fail: one degenerate entity (a
     leader without vertices, broken proxy graphics) must not cost the whole drawing."""
@@ -567,7 +571,7 @@ class _Frontend(Frontend):
         super().__init__(context, backend)
         self.failed = Counter()
         self.without_file = set()  # (type, handle) of images and underlays left out for want of their files
-        for kind in ("3DSOLID", "BODY", "REGION"):
+        for kind in _SHAPE_KINDS:
             self._dispatch[kind] = self._draw_acis_entity
         self._dispatch["IMAGE"] = self._draw_image_entity
         self._dispatch["PDFUNDERLAY"] = self._draw_pdf_underlay
@@ -627,29 +631,76 @@ class _Frontend(Frontend):
         hairline.lineweight = 0.0
         super().draw_hatch_pattern(polygon, paths, hairline)
 
-    def _draw_acis_entity(self, entity, properties):
-        # Bodies of flat faces (most solids of architectural and sheet models) become
-        # meshes drawn as their edges; curved bodies have nothing the engine can mesh.
-        from ezdxf.acis import api as acis
-
-        try:
-            bodies = acis.load_dxf(entity)
-        except (acis.AcisException, ezdxf.DXFError, ValueError, IndexError):
-            return
-        for body in bodies:
-            try:
-                meshes = acis.mesh_from_body(body)
-            except (acis.AcisException, ValueError, IndexError, AttributeError):
-                continue
+    def _draw_acis_entity(self, entity, properties, placement=None):
+        # A body of flat faces that the engine meshes whole is drawn as its mesh's faces;
+        # any other shape as its edges, read from its records. A shape that neither
+        # reads is left out, as a blank sheet would then say.
+        meshes = _whole_meshes(entity)
+        if meshes is not None:
             for mesh in meshes:
-                self.draw_mesh_builder_entity(mesh, properties)
-
-    def draw_entity(self, entity, properties):
+                self.draw_mesh_builder_entity(mesh if placement is None else mesh.transform(placement), properties)
+            return
         try:
-            super().draw_entity(entity, properties)
+            paths = shapeedges.edge_paths(shapeedges.shape_data(entity))
+        except shapeedges.Unwalkable:
+            return
+        for path in paths:
+            self._designer.draw_path(path if placement is None else path.transform(placement), properties)
+
+    def draw_composite_entity(self, entity, properties):
+        # The engine cannot move a shape into the place of a block reference and leaves
+        # the shapes of blocks out; they are drawn here, placed by the reference, and
+        # nested references reach this again as references of their own.
+        if isinstance(entity, Insert):
+            block = entity.block()
+            shapes = [shape for shape in block or () if shape.dxftype() in _SHAPE_KINDS]
+            if shapes:
+                self.ctx.push_state(properties)
+                try:
+                    for insert in entity.multi_insert() if entity.mcount > 1 else (entity,):
+                        placement = insert.matrix44()
+                        for shape in shapes:
+                            shape_properties = self.ctx.resolve_all(shape)
+                            self.override_properties(shape, shape_properties)
+                            if shape_properties.is_visible:
+                                self.draw_entity(shape, shape_properties, placement)
+                finally:
+                    self.ctx.pop_state()
+        super().draw_composite_entity(entity, properties)
+
+    def draw_entity(self, entity, properties, placement=None):
+        try:
+            if placement is None:
+                super().draw_entity(entity, properties)
+            else:
+                self.out.enter_entity(entity, properties)
+                self._draw_acis_entity(entity, properties, placement)
+                self.out.exit_entity(entity)
         except (ArithmeticError, LookupError, TypeError, ValueError, ProxyGraphicError, ezdxf.DXFError):
             self.failed[entity.dxftype()] += 1
             self.out.exit_entity(entity)
+
+
+def _whole_meshes(entity):
+    """The meshes of a shape whose every face the engine meshes: flat faces of one loop of
+    straight edges. None for a shape it cannot load, or one it would mesh only in part,
+    since it passes over the faces it cannot mesh."""
+    from ezdxf.acis import api as acis
+
+    try:
+        bodies = acis.load_dxf(entity)
+        meshes = []
+        for body in bodies:
+            faces = [face for lump in body.lumps() for shell in lump.shells() for face in shell.faces()]
+            if not body.wire.is_none or any(len(face.loops()) != 1 for face in faces):
+                return None
+            made = acis.mesh_from_body(body)
+            if sum(len(mesh.faces) for mesh in made) != len(faces):
+                return None
+            meshes.extend(made)
+    except (acis.AcisException, ezdxf.DXFError, ValueError, IndexError, AttributeError, TypeError):
+        return None
+    return meshes or None
 
 
 def draw_layout(doc, layout, backend, look):

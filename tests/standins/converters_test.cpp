@@ -54,6 +54,26 @@ struct Picture
         }
         return found;
     }
+    // The pixels around (x, y), `reach` pixels each way, that are `wanted`.
+    int countAround(double x, double y, int reach,
+                    const std::function<bool(int, int, int)>& wanted) const
+    {
+        int found = 0;
+        for (int row = int(y) - reach; row <= int(y) + reach; ++row) {
+            for (int column = int(x) - reach; column <= int(x) + reach; ++column) {
+                if (row < 0 || column < 0 || row >= height || column >= width) {
+                    continue;
+                }
+                const int at = (row * width + column) * 3;
+                found += wanted(static_cast<unsigned char>(rgb[at]),
+                                static_cast<unsigned char>(rgb[at + 1]),
+                                static_cast<unsigned char>(rgb[at + 2]))
+                             ? 1
+                             : 0;
+            }
+        }
+        return found;
+    }
 };
 
 Picture renderPage(const QString& pdf, int page, const QString& scratch, int dpi = 30)
@@ -1373,6 +1393,139 @@ TEST_F(ConvertersTest, SolidsOfFlatFacesAreDrawnAndHatchPatternsStayOpen)
     const int inked = hatched.count(isInk);
     EXPECT_GT(inked, 100);
     EXPECT_LT(inked, hatched.width * hatched.height / 2) << "pattern lines leave room between them";
+}
+
+TEST_F(ConvertersTest, SolidsRegionsAndBodiesAreDrawnAsTheirEdges)
+{
+    // The drawing engine loads few of the shapes that CAD programs write: those of early
+    // releases, those kept as text in binary data and any with curved edges came out as
+    // nothing. Each shape stands in a frame of 200 by 100 that fixes the page; its edges
+    // must be inked where they run and nowhere else.
+    const QString shapes = R"(
+import math
+def shape_text(version, records):
+    # An int field stands for a pointer to that record, None for no record.
+    def token(field):
+        return '$-1' if field is None else f'${field}' if isinstance(field, int) else str(field)
+    lines = [f'{version} 0 1 0']
+    if version >= 200:
+        lines += ['@7 fixture 4 ACIS 0', '1 9.9999999999999995e-07 1e-10']
+    prefix = ['$-1', '-1', '$-1'] if version >= 700 else ['$-1']
+    lines += [' '.join([kind, *prefix, *map(token, fields), '#']) for kind, fields in records]
+    return lines + ['End-of-ACIS-data']
+def shape(version, edges, placed=None):
+    # A body of one lump, shell and face whose loop runs through the edges, each given as
+    # (curve type, curve fields, start, end, reversed, start and end parameter).
+    forward, reverse = ('forward', 'reversed') if version >= 200 else (0, 1)
+    loop = 5 if placed else 4
+    first = loop + 1
+    corners = sorted({point for edge in edges for point in edge[2:4]})
+    vertex = {point: first + 3 * len(edges) + 2 * index for index, point in enumerate(corners)}
+    surface = first + 3 * len(edges) + 2 * len(corners)
+    records = [('body', [1, None, 4 if placed else None]), ('lump', [None, 2, 0]),
+               ('shell', [None, None, 3, 1] if version < 200 else [None, None, 3, None, 1]),
+               ('face', [None, loop, 2, None, surface, forward, 'double', 'out'])]
+    if placed:
+        records.append(('transform', [*map(float, (1, 0, 0, 0, 1, 0, 0, 0, 1, *placed, 1)),
+                                      'no_rotate', 'no_reflect', 'no_shear']))
+    records.append(('loop', [None, first, 3]))
+    count = len(edges)
+    for index, (curve, fields, start, end, against, parameters) in enumerate(edges):
+        coedge = first + 3 * index
+        sense = reverse if against else forward
+        low, high = ([float(p)] for p in parameters) if version >= 500 else ([], [])
+        records += [('coedge', [first + 3 * ((index + 1) % count), first + 3 * ((index - 1) % count),
+                                None, coedge + 1, sense, loop, None]),
+                    ('edge', [vertex[start], *low, vertex[end], *high, coedge, coedge + 2, sense]),
+                    (curve, [*fields, 'I', 'I'])]
+    for point in corners:
+        records += [('vertex', [None, vertex[point] + 1]), ('point', list(map(float, point)))]
+    records.append(('plane-surface', [0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 'forward_v', 'I', 'I', 'I', 'I']))
+    return shape_text(version, records)
+def line(start, end):
+    return ('straight-curve', [*map(float, start), *(float(b - a) for a, b in zip(start, end))], start, end, False, (0, 1))
+def box(version, placed):
+    corners = [(0, 0, 0), (40, 0, 0), (40, 20, 0), (0, 20, 0)]
+    return shape(version, [line(a, b) for a, b in zip(corners, corners[1:] + corners[:1])], placed)
+circle = [100.0, 50.0, 0.0, 0.0, 0.0, 1.0, 30.0, 0.0, 0.0, 1.0]
+east, west = (130, 50, 0), (70, 50, 0)
+def half_disc(version):
+    # The upper half: from west to east against the circle's own direction.
+    return shape(version, [('ellipse-curve', circle, west, east, True, (-math.pi, 0)), line(east, west)])
+def disc(version):
+    return shape(version, [('ellipse-curve', circle, east, east, False, (0, 2 * math.pi))])
+def spline_bow(version):
+    # One cubic span from west to east that rises to 80 under control points at 90.
+    spline = ('forward { exactcur full nubs 3 open 2 0 3 1 3 70 50 0 80 90 0 120 90 0 130 50 0 0 '
+              'null_surface null_surface nullbs nullbs }').split()
+    return shape(version, [('intcurve-curve', spline, west, east, False, (0, 1)), line(east, west)])
+def add(kind, lines, space=msp):
+    entity = space.add_3dsolid() if kind == '3DSOLID' else space.add_region()
+    if doc.dxfversion >= 'AC1027':
+        entity.sab = '\n'.join(lines).encode()  # as DWG sources reach the drawing
+    else:
+        entity.sat = lines
+msp.add_lwpolyline([(0, 0), (200, 0), (200, 100), (0, 100)], close=True)
+)";
+    struct Case
+    {
+        const char* name;
+        QString made;
+        QList<QPointF> inked;
+        QList<QPointF> blank;
+    };
+    const QList<QPointF> boxEdges{{120, 50}, {120, 70}, {100, 60}, {140, 60}};
+    const QList<QPointF> besideBox{{120, 60}, {20, 10}, {60, 60}}; // (20, 10): were it not placed
+    const QList<Case> cases{
+        {"a box of an early release, placed by its transform",
+         "add('3DSOLID', box(106, (100, 50, 0)))", boxEdges, besideBox},
+        {"a box in text form kept as binary data",
+         "doc = ezdxf.new('R2018')\nmsp = doc.modelspace()\n" + shapes +
+             "add('3DSOLID', box(400, (100, 50, 0)))",
+         boxEdges, besideBox},
+        {"a box in a block, placed by the reference",
+         "add('3DSOLID', box(106, None), doc.blocks.new('BOX'))\n"
+         "msp.add_blockref('BOX', (50, 25), dxfattribs={'xscale': 2, 'yscale': 2})",
+         {{90, 25}, {90, 65}, {50, 45}, {130, 45}},
+         {{90, 45}, {20, 10}}},
+        {"a half disc whose arc runs against its circle",
+         "add('REGION', half_disc(700))",
+         {{100, 80}, {100, 50}, {78.8, 71.2}, {121.2, 71.2}},
+         {{100, 20}, {100, 65}}},
+        {"a whole circle placed by its vertex alone",
+         "add('REGION', disc(400))",
+         {{100, 80}, {100, 20}, {70, 50}, {130, 50}},
+         {{100, 50}}},
+        {"a spline edge",
+         "add('REGION', spline_bow(700))",
+         {{100, 80}, {100, 50}},
+         {{100, 90}, {100, 65}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString script = test.made.startsWith("doc =") ? test.made : shapes + test.made;
+        ASSERT_TRUE(engineMadeDrawing(path("shape.dxf"), script));
+        QFile::remove(path("shape.pdf"));
+        const Outcome drawn = run(toolPath("sheetpress.exe"),
+                                  {path("shape.dxf"), path("shape.pdf"), "--paper", "800,400"});
+        ASSERT_EQ(drawn.exitCode, 0) << drawn.standardError.data();
+        const Picture page = renderPage(path("shape.pdf"), 1, scratch.path(), 72);
+        ASSERT_GT(page.width, 0);
+        // The frame fills the page but for a margin of 2 % of its shorter side.
+        const double margin = 0.02 * std::min(page.width, page.height);
+        const double scale =
+            std::min((page.width - 2 * margin) / 200, (page.height - 2 * margin) / 100);
+        const auto inkAt = [&](const QPointF& at) {
+            return page.countAround(page.width / 2.0 + (at.x() - 100) * scale,
+                                    page.height / 2.0 - (at.y() - 50) * scale, 3, isInk);
+        };
+        for (const QPointF& at : test.inked) {
+            EXPECT_GT(inkAt(at), 0) << "an edge through " << at.x() << ", " << at.y();
+        }
+        for (const QPointF& at : test.blank) {
+            EXPECT_EQ(inkAt(at), 0) << "nothing at " << at.x() << ", " << at.y();
+        }
+    }
 }
 
 TEST_F(ConvertersTest, ArcsOfPolylinesTakeTheDrawingEnginesOwnPaths)
