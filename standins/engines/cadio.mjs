@@ -324,7 +324,7 @@ function tablesAsTheirDrawing(doc, kind) {
     for (const table of [...block.entities]) {
       if (!(table instanceof TableEntity)) continue;
       block.entities.remove(table);
-      if (table.block == null || table.block.entities.length === 0) {
+      if (table.block == null || table.block.entities.count === 0) {
         left++;
         continue;
       }
