@@ -571,6 +571,7 @@ class _Frontend(Frontend):
         super().__init__(context, backend)
         self.failed = Counter()
         self.without_file = set()  # (type, handle) of images and underlays left out for want of their files
+        self.without_edges = set()  # (type, handle) of solids, regions and bodies with no edge to draw
         for kind in _SHAPE_KINDS:
             self._dispatch[kind] = self._draw_acis_entity
         self._dispatch["IMAGE"] = self._draw_image_entity
@@ -643,6 +644,7 @@ class _Frontend(Frontend):
         try:
             paths = shapeedges.edge_paths(shapeedges.shape_data(entity))
         except shapeedges.Unwalkable:
+            self.without_edges.add((entity.dxftype(), entity.dxf.get("handle") or id(entity)))
             return
         for path in paths:
             self._designer.draw_path(path if placement is None else path.transform(placement), properties)
@@ -705,8 +707,9 @@ def _whole_meshes(entity):
 
 def draw_layout(doc, layout, backend, look):
     """Draws one layout into an ezdxf drawing backend. Returns the entities that could
-    not be drawn, counted by type, and the (type, handle) of the raster images whose
-    pictures are not there, each once however often it is drawn."""
+    not be drawn, counted by type; the (type, handle) of the raster images whose pictures
+    are not there; and the (type, handle) of the solids, regions and bodies whose shapes
+    have no edge to draw. Each is named once however often it is drawn."""
     context = RenderContext(doc)
     frontend = _Frontend(context, backend)
     frontend.override_properties = lambda entity, properties: look.adjust(properties)
@@ -714,7 +717,7 @@ def draw_layout(doc, layout, backend, look):
     context.current_layout_properties.set_colors(look.background)
     with contextlib.redirect_stdout(io.StringIO()):  # the engine prints its own complaints
         frontend.draw_layout(layout, finalize=True, layout_properties=context.current_layout_properties)
-    return frontend.failed, frontend.without_file
+    return frontend.failed, frontend.without_file, frontend.without_edges
 
 
 # What a user calls the kinds of entities that come out without anything to see: one,
@@ -737,12 +740,22 @@ def left_out_without_file(entities):
     """The line that names the images and underlays left out for want of their files,
     given as (type, handle): 'left out 1 raster image, which refers to a file that is not
     there'; '' for none."""
+    return _left_out(entities, ", which refers to a file that is not there",
+                     ", which refer to files that are not there")
+
+
+def left_out_without_edges(entities):
+    """The line that names the solids, regions and bodies left out because their shapes
+    have no edge to draw (a sphere), given as (type, handle); '' for none."""
+    return _left_out(entities, ", whose shape has no edge to draw", ", whose shapes have no edge to draw")
+
+
+def _left_out(entities, why_one, why_more):
     kinds = Counter(kind for kind, _ in entities)
     if not kinds:
         return ""
-    number = sum(kinds.values())
-    return "left out " + ", ".join(counted(n, _KIND_NAMES[kind]) for kind, n in kinds.most_common()) + (
-        ", which refers to a file that is not there" if number == 1 else ", which refer to files that are not there")
+    listed = ", ".join(counted(n, _KIND_NAMES[kind]) for kind, n in kinds.most_common())
+    return "left out " + listed + (why_one if sum(kinds.values()) == 1 else why_more)
 
 
 def counted(number, names):

@@ -86,18 +86,22 @@ def write_pdf(doc, look, size, target, only_model=False, text_as_outlines=False)
     _application = QtWidgets.QApplication.instance() or QtWidgets.QApplication(["sheetpress"])
     layouts = [doc.modelspace()] if only_model else drawing.pages(doc)
     scenes = []
-    failed, without_file = Counter(), set()
+    failed, without_file, without_edges = Counter(), set(), set()
     for layout in layouts:
         scene = QtWidgets.QGraphicsScene()
-        damaged, missing = drawing.draw_layout(doc, layout, drawing.qt_backend(scene, look, text_as_outlines), look)
+        damaged, missing, edgeless = drawing.draw_layout(doc, layout, drawing.qt_backend(scene, look, text_as_outlines),
+                                                         look)
         failed.update(damaged)
         without_file.update(missing)
+        without_edges.update(edgeless)
         scenes.append((layout, scene))
     if failed:
         number = sum(failed.values())
         converter.note(f"left out {drawing.counted(number, ('damaged entity', 'damaged entities'))} ({', '.join(sorted(failed))})")
     if without_file:
         converter.note(drawing.left_out_without_file(without_file))
+    if without_edges:
+        converter.note(drawing.left_out_without_edges(without_edges))
     empty = drawing.holds_no_entity(doc)
     if not empty and not any(scene.items() for _, scene in scenes):
         _fail_as_blank(doc, layouts, look)

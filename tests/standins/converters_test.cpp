@@ -1459,6 +1459,13 @@ def spline_bow(version):
     spline = ('forward { exactcur full nubs 3 open 2 0 3 1 3 70 50 0 80 90 0 120 90 0 130 50 0 0 '
               'null_surface null_surface nullbs nullbs }').split()
     return shape(version, [('intcurve-curve', spline, west, east, False, (0, 1)), line(east, west)])
+def sphere(version):
+    # A body of one face on a sphere, bounded by no loop: it has no edge at all.
+    return shape_text(version, [('body', [1, None, None]), ('lump', [None, 2, 0]),
+                                ('shell', [None, None, 3, None, 1]),
+                                ('face', [None, None, 2, None, 4, 'forward', 'double', 'out']),
+                                ('sphere-surface', [100.0, 50.0, 0.0, 20.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0,
+                                                    'forward_v', 'I', 'I', 'I', 'I'])])
 def add(kind, lines, space=msp):
     entity = space.add_3dsolid() if kind == '3DSOLID' else space.add_region()
     if doc.dxfversion >= 'AC1027':
@@ -1526,6 +1533,13 @@ msp.add_lwpolyline([(0, 0), (200, 0), (200, 100), (0, 100)], close=True)
             EXPECT_EQ(inkAt(at), 0) << "nothing at " << at.x() << ", " << at.y();
         }
     }
+    // A shape without edges (a sphere) has nothing to draw: it is named, not passed over.
+    ASSERT_TRUE(engineMadeDrawing(path("shape.dxf"), shapes + "add('3DSOLID', sphere(700))"));
+    const Outcome sphere = run(toolPath("sheetpress.exe"), {path("shape.dxf"), path("shape.pdf")});
+    EXPECT_EQ(sphere.exitCode, 0) << sphere.standardError.data();
+    EXPECT_TRUE(ascii(sphere.standardError)
+                    .contains("left out 1 3D solid, whose shape has no edge to draw"))
+        << sphere.standardError.data();
 }
 
 TEST_F(ConvertersTest, ArcsOfPolylinesTakeTheDrawingEnginesOwnPaths)
